@@ -1,0 +1,52 @@
+#pragma once
+// A real MainWindow on the offscreen platform, with a scripted interaction and its own
+// program folder (so each test has its own settings file).
+#include "app/main_window.h"
+#include "platform/codepage.h"
+#include "support/scripted_interaction.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace testing_support {
+
+class AppFixture : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    ScriptedInteraction ui;
+    app::Program program;
+    std::unique_ptr<app::MainWindow> window;
+
+    // Writes the settings file before the window is created.
+    void writeSettings(const std::string& bytes) {
+        QFile f(folder.path() + "/ConfigQdx.INI");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+
+    void start(const QStringList& arguments = {}) {
+        program.ui = &ui;
+        program.programDirectory = folder.path();
+        program.arguments = arguments;
+        window = std::make_unique<app::MainWindow>(program);
+        window->show();
+    }
+
+    void TearDown() override {
+        window.reset();
+        EXPECT_TRUE(ui.answers.empty()) << "scripted answers left over";
+        EXPECT_TRUE(ui.files.empty()) << "scripted file choices left over";
+    }
+
+    platform::TabStrip& tabs() { return *window->高级选择夹_标签; }
+    platform::EditBox& editBox() { return *window->编辑框_文本显示; }
+    QString pane(int i) { return window->statusPanes[i]->text(); }
+    static std::string gbk(const QString& s) { return platform::codepage::fromQString(s); }
+    static QString uni(const std::string& s) { return platform::codepage::toQString(s); }
+
+    // Types text into the edit box with key events, as a user would.
+    void type(const QString& text);
+};
+
+} // namespace testing_support
