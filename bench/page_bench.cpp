@@ -163,7 +163,7 @@ int manyMode() {
     // The close-box review until its question: the review finds nothing and asks to quit.
     struct TimedNo : YesInteraction {
         Clock::time_point asked{};
-        platform::Answer message(QWidget*, const platform::MessageRequest&) override {
+        platform::Answer showMessage(QWidget*, const platform::MessageRequest&) override {
             asked = Clock::now();
             return platform::Answer::No;
         }

@@ -20,16 +20,18 @@ long peakMemoryMiB();
 
 // Answers Yes to every question and cancels every dialog.
 class YesInteraction : public platform::Interaction {
-  public:
-    platform::Answer message(QWidget*, const platform::MessageRequest&) override {
+  protected:
+    platform::Answer showMessage(QWidget*, const platform::MessageRequest&) override {
         return platform::Answer::Yes;
     }
-    QStringList fileDialog(QWidget*, const platform::FileDialogRequest&) override { return {}; }
-    std::optional<QFont> fontDialog(QWidget*, const QFont&, const QString&) override { return std::nullopt; }
-    std::optional<QString> folderDialog(QWidget*, const QString&, const QString&) override {
+    QStringList showFileDialog(QWidget*, const platform::FileDialogRequest&) override { return {}; }
+    std::optional<QFont> showFontDialog(QWidget*, const QFont&, const QString&) override {
         return std::nullopt;
     }
-    bool printDialog(QWidget*, QPrinter&) override { return false; }
+    std::optional<QString> showFolderDialog(QWidget*, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    bool showPrintDialog(QWidget*, QPrinter&) override { return false; }
 };
 
 } // namespace bench

@@ -45,7 +45,8 @@ std::vector<QString> droppedLines(const QString& text) {
 }
 
 void fillFirstPage(Program& p) {
-    if (!p.store.firstPageText.isEmpty() || p.filesToOpen.empty()) return;
+    // Only a first page with neither text nor file is free: an emptied page keeps its file.
+    if (!p.store.firstPageText.isEmpty() || !p.store.firstPagePath.isEmpty() || p.filesToOpen.empty()) return;
     const std::size_t n = p.filesToOpen.size();
     const QString path = p.filesToOpen.front();
     PageText text = PageText::fromFile(path);

@@ -19,17 +19,16 @@ bool isPageModified(const PageText& text, const QString& path) {
     return !text.hasBytes(onDisk);
 }
 
-void askSaveBeforeClose(Program& p) {
-    const int k = currentPage(p);
+void askSaveBeforeClose(Program& p, int k) {
     if (!isPageModified(p.store.textOf(k), p.store.pathOf(k))) return;
     const QString text =
         "文件: " + tipOf(p, k) + " 已经被修改！\r\n文件路径: " + p.store.pathOf(k) + "\r\n请问是否保存？";
     switch (
         p.ui->message(p.window, {text, "文件已经被修改,是否保存！", Buttons::YesNoCancel, Icon::Question})) {
     case Answer::Yes:
-        // A page whose file could not be written stays open, as after Cancel; a cancelled
-        // file dialog still lets it close.
-        if (!savePage(p)) p.closeCancelled = 1;
+        // Yes promised to keep the text: a cancelled dialog, a refused cut or a failed write
+        // leaves the page open, as after Cancel.
+        if (!savePageAt(p, k)) p.closeCancelled = 1;
         return;
     case Answer::Cancel:
         p.closeCancelled = 1;
@@ -59,14 +58,15 @@ void resetFirstPage(Program& p) {
 } // namespace
 
 void closePage(Program& p) {
+    // The page asked about is the page closed, whatever turns the tabs meanwhile.
+    const int k = currentPage(p);
     suspendTopmost(p, 1);
-    askSaveBeforeClose(p);
+    askSaveBeforeClose(p, k);
     if (p.closeCancelled == 1) {
         p.closeCancelled = 0;
         suspendTopmost(p, 0);
         return;
     }
-    const int k = currentPage(p);
     if (k == 0) {
         resetFirstPage(p);
     } else {
@@ -119,8 +119,10 @@ void closeAllPages(Program& p) {
     setProgress(p, 1000);
     if (!list.empty()) {
         addReviewPage(p, "以下文件均被修改：\r\n", list);
-        // A page whose file could not be written is not thrown away: everything stays open.
-        if (!saveAllPages(p)) {
+        // Only an explicit No to saving throws the changes away; a page left unsaved for any
+        // other reason keeps everything open, the review page too.
+        const SaveAllResult saved = saveAllPages(p);
+        if (saved != SaveAllResult::Saved && saved != SaveAllResult::Declined) {
             showProgressBar(p, 0);
             suspendTopmost(p, 0);
             return;

@@ -12,7 +12,8 @@ using app::Program;
 // reads it: up to the first zero byte). A page without a file is modified when not empty.
 bool isPageModified(const app::PageText& text, const QString& path);
 
-void askSaveBeforeClose(Program& p);
+// Offers to save page k before it is closed; sets closeCancelled when it must stay.
+void askSaveBeforeClose(Program& p, int k);
 void closePage(Program& p);
 void closeAllPages(Program& p);
 

@@ -33,23 +33,39 @@ Answer ask(Program& p, const QString& text, const QString& title) {
     return p.ui->message(p.window, {text, title, Buttons::YesNo, Icon::Question});
 }
 
+// The review's No ends the program without saving, so Escape must not count as No.
+Answer askReview(Program& p) {
+    return p.ui->message(p.window, {kReviewQuestion, "文件已经被修改！", Buttons::YesNo, Icon::Question,
+                                    /*dismissible=*/true});
+}
+
+// Back to editing, as after a refused close: the review page stays.
+void backToEditing(Program& p) {
+    showProgressBar(p, 0);
+    suspendTopmost(p, 0);
+}
+
 } // namespace
 
 bool onMainWindowClosing(Program& p) {
     const std::string list = reviewModifiedPages(p);
     if (!list.empty()) {
         addReviewPage(p, "以下文件被修改：\r\n", list);
-        if (ask(p, kReviewQuestion, "文件已经被修改！") == Answer::No) return true; // ends without saving
+        const Answer a = askReview(p);
+        if (a == Answer::No) return true; // ends without saving
+        if (a != Answer::Yes) {
+            backToEditing(p);
+            return false;
+        }
         showProgressBar(p, 0);
         p.skipSaveAllConfirm = 1;
-        const bool written = saveAllPages(p);
+        const SaveAllResult saved = saveAllPages(p);
         suspendTopmost(p, 0);
-        // A page that could not be written keeps the program open, so the user can act.
-        return written;
+        // A page left unsaved (a cancelled dialog, a failed write) keeps the program open.
+        return saved == SaveAllResult::Saved;
     }
     if (ask(p, "确定退出程序吗？", "汀页本！") == Answer::Yes) return true;
-    showProgressBar(p, 0);
-    suspendTopmost(p, 0);
+    backToEditing(p);
     return false;
 }
 
@@ -57,8 +73,13 @@ void exitProgram(Program& p) {
     const std::string list = reviewModifiedPages(p);
     if (!list.empty()) {
         addReviewPage(p, "以下文件被修改：\r\n", list);
-        if (ask(p, kReviewQuestion, "文件已经被修改！") == Answer::No) {
+        const Answer a = askReview(p);
+        if (a == Answer::No) {
             p.window->destroyNow();
+            return;
+        }
+        if (a != Answer::Yes) {
+            backToEditing(p);
             return;
         }
         showProgressBar(p, 0);

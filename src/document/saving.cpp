@@ -3,39 +3,81 @@
 #include "app/main_window.h"
 #include "app/opening.h"
 #include "app/page_switching.h"
+#include "document/closing.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+
+#include <QFileInfo>
 
 namespace document {
 
 using namespace app;
+using platform::Answer;
+using platform::Buttons;
 using platform::FileDialogKind;
+using platform::Icon;
 
 bool writePage(Program& p, const QString& path, const PageText& text) {
-    const auto result = platform::files::writeAtomically(path, text.bytes());
+    // The review file lives in a folder of the user's own and is never written through a link.
+    const auto mode =
+        path == reviewPath() ? platform::files::WriteMode::Private : platform::files::WriteMode::Document;
+    const auto result = platform::files::writeFile(path, text.bytes(), mode);
     if (result.ok) return true;
     p.ui->message(p.window, {QString("文件没有保存：%1\r\n原因：%2").arg(path, result.reason), "保存失败",
-                             platform::Buttons::Ok, platform::Icon::Error});
+                             Buttons::Ok, Icon::Error});
     return false;
 }
 
+namespace {
+
+bool sameFile(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return false;
+    const QFileInfo x(a), y(b);
+    return x.exists() && y.exists() ? x.canonicalFilePath() == y.canonicalFilePath()
+                                    : x.absoluteFilePath() == y.absoluteFilePath();
+}
+
+// A page opened from a file with a zero byte holds only the text before it; writing the page
+// back would cut the file there. The user decides.
+bool mayCutFile(Program& p, const QString& path, const PageText& text) {
+    if (!platform::files::holdsZeroByte(path)) return true;
+    const QString question =
+        QString("文件 %1 含有零字节，本程序只读入了零字节之前的内容。\r\n保存会把这个文件截短为 %2 "
+                "字节，之后的内容将会丢失。\r\n是否仍然保存？")
+            .arg(path)
+            .arg(text.bytes().size());
+    return p.ui->message(p.window, {question, "文件将被截短！", Buttons::YesNo, Icon::Warning}) ==
+           Answer::Yes;
+}
+
+// Writes page k to its own file, asking first when that would cut the file.
+bool writeToOwnFile(Program& p, int k) {
+    const QString& path = p.store.pathOf(k);
+    return mayCutFile(p, path, p.store.textOf(k)) && writePage(p, path, p.store.textOf(k));
+}
+
+} // namespace
+
 bool savePage(Program& p) {
+    return savePageAt(p, currentPage(p));
+}
+
+bool savePageAt(Program& p, int k) {
     CommonDialog& dialog = p.通用对话框_打开文件;
     dialog.title = "保存编辑后的文件！";
     dialog.kind = FileDialogKind::Save;
     platform::TabStrip& tabs = *p.window->高级选择夹_标签;
-    const int k = tabs.current();
     suspendTopmost(p, 1);
     if (!p.store.pathOf(k).isEmpty()) {
-        const bool written = writePage(p, p.store.pathOf(k), p.store.textOf(k));
+        const bool written = writeToOwnFile(p, k);
         suspendTopmost(p, 0);
         return written;
     }
     dialog.fileName = platform::codepage::toQString(tabs.label(k));
     const QStringList chosen = dialog.show(p);
-    const bool written = chosen.isEmpty() || writePage(p, chosen.front(), p.store.textOf(k));
+    const bool written = !chosen.isEmpty() && writePage(p, chosen.front(), p.store.textOf(k));
     // A file that could not be written is not adopted: the page keeps its name and no path.
-    if (!chosen.isEmpty() && written) {
+    if (written) {
         const QString name = fileNameOf(chosen.front());
         const std::string bytes = platform::codepage::fromQString(name);
         tabs.setLabel(k, k == 0 ? bytes : platform::codepage::firstBytes(bytes, 8));
@@ -54,7 +96,9 @@ void savePageAs(Program& p) {
     dialog.fileName = tipOf(p, k);
     suspendTopmost(p, 1);
     const QStringList chosen = dialog.show(p);
-    if (!chosen.isEmpty() && writePage(p, chosen.front(), p.store.textOf(k))) {
+    const bool overOwnFile = !chosen.isEmpty() && sameFile(chosen.front(), p.store.pathOf(k));
+    if (!chosen.isEmpty() && (!overOwnFile || mayCutFile(p, chosen.front(), p.store.textOf(k))) &&
+        writePage(p, chosen.front(), p.store.textOf(k))) {
         p.store.pathOf(k) = chosen.front();
         p.window->setWindowTitle("汀页本 " + chosen.front());
     }
@@ -65,38 +109,41 @@ namespace {
 
 // A page without a file gets a dialog of its own; what is chosen there is written, not adopted.
 bool savePageOfSaveAll(Program& p, int k) {
-    if (!p.store.pathOf(k).isEmpty()) return writePage(p, p.store.pathOf(k), p.store.textOf(k));
+    if (!isPageModified(p.store.textOf(k), p.store.pathOf(k))) return true;
+    if (!p.store.pathOf(k).isEmpty()) return writeToOwnFile(p, k);
     CommonDialog& dialog = p.通用对话框_打开文件;
     dialog.kind = FileDialogKind::Save;
     dialog.title = "保存 " + tipOf(p, k);
     dialog.fileName = tipOf(p, k);
     const QStringList chosen = dialog.show(p);
-    return chosen.isEmpty() || writePage(p, chosen.front(), p.store.textOf(k));
+    return !chosen.isEmpty() && writePage(p, chosen.front(), p.store.textOf(k));
 }
 
 } // namespace
 
-bool saveAllPages(Program& p) {
+SaveAllResult saveAllPages(Program& p) {
     suspendTopmost(p, 1);
-    if (p.skipSaveAllConfirm == 0 &&
-        p.ui->message(p.window, {"你确定保存全部文件吗？", "信息", platform::Buttons::YesNo,
-                                 platform::Icon::Information}) == platform::Answer::No) {
-        suspendTopmost(p, 0);
-        return true;
+    if (p.skipSaveAllConfirm == 0) {
+        const Answer a = p.ui->message(p.window, {"你确定保存全部文件吗？", "信息", Buttons::YesNo,
+                                                  Icon::Information, /*dismissible=*/true});
+        if (a != Answer::Yes) {
+            suspendTopmost(p, 0);
+            return a == Answer::No ? SaveAllResult::Declined : SaveAllResult::Dismissed;
+        }
     }
     const int n = static_cast<int>(p.store.extraPages());
     const int step = n > 0 ? 1000 / n : 0;
     showProgressBar(p, 1);
-    bool allWritten = savePageOfSaveAll(p, 0);
+    bool allSaved = savePageOfSaveAll(p, 0);
     for (int i = 1; i <= n; ++i) {
         advanceProgress(p, step);
-        allWritten = savePageOfSaveAll(p, i) && allWritten;
+        allSaved = savePageOfSaveAll(p, i) && allSaved;
     }
     setProgress(p, 1000);
     suspendTopmost(p, 0);
     p.skipSaveAllConfirm = 0;
     showProgressBar(p, 0);
-    return allWritten;
+    return allSaved ? SaveAllResult::Saved : SaveAllResult::Incomplete;
 }
 
 } // namespace document

@@ -38,6 +38,8 @@ void scrollTowardFirst(app::Program& p) {
 }
 
 void scrollStep(app::Program& p) {
+    // No page turns under an open question: the page it asks about must stay the current one.
+    if (p.ui && p.ui->isAsking()) return;
     platform::TabStrip& t = tabs(p);
     const int k = t.current();
     if (p.scrollForward == 1) {

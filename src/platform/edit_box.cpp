@@ -105,6 +105,9 @@ bool EditBox::eventFilter(QObject* watched, QEvent* event) {
         pastePrimarySelection(static_cast<QMouseEvent*>(event)->position().toPoint());
         return true;
     }
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        forgetSelectionUnder(static_cast<QMouseEvent*>(event)->position().toPoint());
     if (!onDrop) return QsciScintillaBase::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::DragEnter:
@@ -136,6 +139,16 @@ bool EditBox::eventFilter(QObject* watched, QEvent* event) {
 
 QMimeData* EditBox::toMimeData(const QByteArray& text, bool) const {
     return clipboard::mimeDataFor(codepage::encode(std::string_view(text.constData(), text.size())));
+}
+
+void EditBox::forgetSelectionUnder(QPoint at) {
+    // A press on the selection would start dragging the text out (and a drop of it would be
+    // read as paths); like a plain edit box, a press there starts a new selection instead.
+    if (!hasSelection()) return;
+    const long position = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(at.x()), at.y());
+    const long start = SendScintilla(SCI_GETSELECTIONSTART), end = SendScintilla(SCI_GETSELECTIONEND);
+    if (position >= start && position <= end)
+        SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(position));
 }
 
 void EditBox::pastePrimarySelection(QPoint at) {
@@ -184,8 +197,9 @@ void EditBox::replaceSelectionUnrecorded(std::string_view utf8) {
 }
 
 void EditBox::selectAll() {
-    SendScintilla(SCI_SETSEL, 0UL, SendScintilla(SCI_GETLENGTH));
-    SendScintilla(SCI_SCROLLCARET);
+    // Selects only: the view stays where the user was reading.
+    SendScintilla(SCI_SETCURRENTPOS, static_cast<unsigned long>(SendScintilla(SCI_GETLENGTH)));
+    SendScintilla(SCI_SETANCHOR, 0UL);
 }
 
 void EditBox::undo() {

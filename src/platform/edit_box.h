@@ -45,11 +45,13 @@ class EditBox : public QsciScintillaBase {
     // The same without an undo step. The steps recorded before it no longer fit the text, so
     // the undo record is emptied rather than left to undo the wrong characters.
     void replaceSelectionUnrecorded(std::string_view utf8);
-    // Anchor at 0, caret at the end, scrolled into view.
+    // Anchor at 0, caret at the end; the view does not move.
     void selectAll();
     void undo();
     // Inserts the primary selection's text at a point of the box (the middle button).
     void pastePrimarySelection(QPoint at);
+    // A left press on the selection starts a new one there, never a drag of the text.
+    void forgetSelectionUnder(QPoint at);
 
     // Leaves the keys of the program's edit commands to the window's shortcuts, and drops
     // the box's own clipboard paths (its keys and pop-up menu), which go through QString and

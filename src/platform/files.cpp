@@ -17,10 +17,10 @@ namespace platform::files {
 namespace {
 
 SystemCalls realSystemCalls() {
-    return {[](const char* from, const char* to) { return ::rename(from, to); },
-            [](int fd, const void* data, std::size_t size) {
-                return static_cast<long>(::write(fd, data, size));
-            }};
+    return {
+        [](const char* from, const char* to) { return ::rename(from, to); },
+        [](int fd, const void* data, std::size_t size) { return static_cast<long>(::write(fd, data, size)); },
+        [](char* nameTemplate) { return ::mkstemp(nameTemplate); }};
 }
 
 QString systemReason(int error) {
@@ -104,56 +104,114 @@ std::string readText(const QString& path) {
     return text;
 }
 
+bool holdsZeroByte(const QString& path) {
+    std::size_t text = 0;
+    if (!readTextChunks(path, 1 << 20, [&](std::string_view c) { text += c.size(); })) return false;
+    return text < sizeOf(path);
+}
+
 std::size_t sizeOf(const QString& path) {
     QFileInfo info(path);
     return info.isFile() ? static_cast<std::size_t>(info.size()) : 0;
 }
 
-WriteResult writeAtomically(const QString& path, std::string_view bytes) {
-    if (path.isEmpty()) return {false, systemReason(ENOENT)};
-    const QString target = writeTarget(path);
-    const QByteArray targetName = QFile::encodeName(target);
-    const QFileInfo info(target);
-    if (info.isDir()) return {false, systemReason(EISDIR)};
+namespace {
 
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode_t mode = 0666 & ~mask; // a new file gets what a plain create would give it
-    struct stat st {};
-    const bool replacing = ::stat(targetName.constData(), &st) == 0;
-    if (replacing) mode = st.st_mode & 07777;
+WriteResult failure(int error) {
+    return {false, systemReason(error)};
+}
 
-    QByteArray tempName = QFile::encodeName(info.absolutePath() + "/.tingyeben-XXXXXX");
-    const int fd = ::mkstemp(tempName.data());
-    if (fd < 0) return {false, systemReason(errno)};
-    auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(tempName.constData());
-        return WriteResult{false, systemReason(error)};
-    };
+bool writeAll(int fd, std::string_view bytes, int& error) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const long n = systemCalls().write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail(n < 0 ? errno : ENOSPC);
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            return false;
+        }
         done += static_cast<std::size_t>(n);
     }
-    // The file keeps its owner where the system lets us (an administrator saving a user's
-    // file); failing that, it belongs to whoever saved it, as a new file would.
-    if (replacing && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
-        ::fchown(fd, st.st_uid, st.st_gid) != 0) {
-        // not allowed: the saver owns the new file
+    return true;
+}
+
+// Truncates the file and writes it again: its name, links, owner and mode stay as they are.
+WriteResult writeInPlace(const QByteArray& name, std::string_view bytes, mode_t mode, bool followLinks) {
+    const int fd = ::open(name.constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW), mode);
+    if (fd < 0) return failure(errno);
+    int error = 0;
+    if (!writeAll(fd, bytes, error) || ::fsync(fd) != 0) {
+        if (error == 0) error = errno;
+        ::close(fd);
+        return failure(error);
     }
+    if (::close(fd) != 0) return failure(errno);
+    return {true, {}};
+}
+
+// Whether the replaced file's owner and group can be given to the new one.
+bool ownerKept(int fd, const struct stat& old) {
+    if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) return true;
+    return ::fchown(fd, old.st_uid, old.st_gid) == 0;
+}
+
+} // namespace
+
+WriteResult writeFile(const QString& path, std::string_view bytes, WriteMode writeMode) {
+    if (path.isEmpty()) return failure(ENOENT);
+    const bool followLinks = writeMode == WriteMode::Document;
+    const QString target = followLinks ? writeTarget(path) : QFileInfo(path).absoluteFilePath();
+    const QByteArray targetName = QFile::encodeName(target);
+    const QFileInfo info(target);
+    const QByteArray folderName = QFile::encodeName(info.absolutePath());
+
+    struct stat st {};
+    const bool replacing =
+        (followLinks ? ::stat(targetName.constData(), &st) : ::lstat(targetName.constData(), &st)) == 0;
+    if (replacing && S_ISDIR(st.st_mode)) return failure(EISDIR);
+    if (!followLinks) {
+        struct stat folder {};
+        if (replacing && S_ISLNK(st.st_mode)) return failure(ELOOP);
+        if (::lstat(folderName.constData(), &folder) != 0) return failure(errno);
+        if (!S_ISDIR(folder.st_mode) || folder.st_uid != ::geteuid()) return failure(EACCES);
+    }
+    // A file without any write permission was made read-only on purpose, even for root.
+    if (replacing &&
+        ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(targetName.constData(), W_OK) != 0))
+        return failure(EACCES);
+
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t mode = replacing ? st.st_mode & 07777 : 0666 & ~mask;
+    // A file with other names would lose them to a rename: rewrite it where it is.
+    if (replacing && st.st_nlink > 1) return writeInPlace(targetName, bytes, mode, followLinks);
+
+    QByteArray tempName = folderName + "/.tingyeben-XXXXXX";
+    const int fd = systemCalls().mkstemp(tempName.data());
+    if (fd < 0) return writeInPlace(targetName, bytes, mode, followLinks); // a folder we cannot write
+    auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(tempName.constData());
+        return failure(error);
+    };
+    if (replacing && !ownerKept(fd, st)) {
+        ::close(fd);
+        ::unlink(tempName.constData());
+        return writeInPlace(targetName, bytes, mode, followLinks);
+    }
+    int error = 0;
+    if (!writeAll(fd, bytes, error)) return fail(error);
     if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return fail(errno);
     if (::close(fd) != 0) {
-        const int error = errno;
+        error = errno;
         ::unlink(tempName.constData());
-        return {false, systemReason(error)};
+        return failure(error);
     }
     if (systemCalls().rename(tempName.constData(), targetName.constData()) != 0) {
-        const int error = errno;
+        error = errno;
         ::unlink(tempName.constData());
-        return {false, systemReason(error)};
+        return failure(error);
     }
     return {true, {}};
 }
@@ -162,7 +220,6 @@ bool exists(const QString& path) {
     return !path.isEmpty() && QFileInfo::exists(path);
 }
 
-
 QString programDirectory() {
     QString dir = QCoreApplication::applicationDirPath();
     while (dir.size() > 1 && dir.endsWith('/'))
@@ -170,10 +227,36 @@ QString programDirectory() {
     return dir;
 }
 
+namespace {
+
+// A folder that only the user may enter and that nobody else could have planted.
+bool isOwnPrivateFolder(const QByteArray& name) {
+    struct stat st {};
+    return ::lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+QString ownFolderUnderSystemTemp() {
+    static QString chosen;
+    if (!chosen.isEmpty() && isOwnPrivateFolder(QFile::encodeName(chosen))) return chosen;
+    const QByteArray base = QFile::encodeName(QDir::tempPath());
+    const QByteArray fixed = base + "/tingyeben-" + QByteArray::number(::geteuid());
+    ::mkdir(fixed.constData(), 0700);
+    if (isOwnPrivateFolder(fixed)) return chosen = QFile::decodeName(fixed);
+    // The usual name is taken by someone else: a fresh folder of our own instead.
+    QByteArray fresh = base + "/tingyeben-XXXXXX";
+    if (::mkdtemp(fresh.data()) != nullptr) return chosen = QFile::decodeName(fresh);
+    return QFile::decodeName(fixed);
+}
+
+} // namespace
+
 QString temporaryDirectory() {
     const QByteArray temp = qgetenv("temp");
     if (!temp.isEmpty()) return QFile::decodeName(temp);
-    return QDir::tempPath();
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && isOwnPrivateFolder(runtime)) return QFile::decodeName(runtime);
+    return ownFolderUnderSystemTemp();
 }
 
 } // namespace platform::files

@@ -20,6 +20,9 @@ std::string readAll(const QString& path);
 bool readTextChunks(const QString& path, std::size_t chunkSize,
                     const std::function<void(std::string_view)>& chunk);
 
+// Whether the file holds a zero byte: then more is on disk than its text shows.
+bool holdsZeroByte(const QString& path);
+
 // The byte size readTextChunks would deliver at most (the file's size; 0 when unreadable).
 std::size_t sizeOf(const QString& path);
 
@@ -28,23 +31,35 @@ struct WriteResult {
     QString reason; // the system's reason when the write failed
 };
 
-// Replaces the file's content with bytes without ever leaving it half-written: the bytes go
-// into a new file beside it, which is then renamed over it. The file keeps its permissions;
-// through a symbolic link the link's target is written.
-WriteResult writeAtomically(const QString& path, std::string_view bytes);
+enum class WriteMode {
+    // A user's document: a symbolic link is written through to the file it names.
+    Document,
+    // A file of the program's own in a folder of the user's: never written through a
+    // symbolic link, and only into a folder that belongs to the user.
+    Private,
+};
+
+// Replaces the file's content with bytes. Normally the bytes go into a new file beside it,
+// which is then renamed over it, so the file is never left half-written; the new file keeps
+// the old one's mode, owner and group. Where that cannot be done (no file can be made beside
+// it, it has other hard links, or its owner could not be kept) the file is rewritten in
+// place. A file that has no write permission is not written.
+WriteResult writeFile(const QString& path, std::string_view bytes, WriteMode mode = WriteMode::Document);
 
 bool exists(const QString& path);
 
 // The folder that holds the running executable, without a trailing separator.
 QString programDirectory();
 
-// The environment variable "temp" when set, else the system's temporary folder.
+// The environment variable "temp" when set, else a folder of the user's own: the runtime
+// folder, or failing that a folder only the user may enter under the system's temporary one.
 QString temporaryDirectory();
 
 // System calls the atomic write goes through; tests replace them to make them fail.
 struct SystemCalls {
     std::function<int(const char* from, const char* to)> rename;
     std::function<long(int fd, const void* data, std::size_t size)> write;
+    std::function<int(char* nameTemplate)> mkstemp;
 };
 SystemCalls& systemCalls();
 void restoreSystemCalls();

@@ -20,6 +20,9 @@ struct MessageRequest {
     QString title;
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
+    // A Yes/No question whose No throws work away: Escape and the box's close button then
+    // answer Cancel (neither Yes nor No) instead of No.
+    bool dismissible = false;
 };
 
 enum class FileDialogKind { OpenMany, Open, Save };
@@ -33,26 +36,61 @@ struct FileDialogRequest {
     QString fileName;
 };
 
+// Knows whether a question is up, so that timers can keep still while the user decides.
 class Interaction {
   public:
     virtual ~Interaction() = default;
-    virtual Answer message(QWidget* parent, const MessageRequest& request) = 0;
+    Answer message(QWidget* parent, const MessageRequest& request) {
+        Asking a(asking_);
+        return showMessage(parent, request);
+    }
     // The chosen full paths; empty when cancelled.
-    virtual QStringList fileDialog(QWidget* parent, const FileDialogRequest& request) = 0;
-    virtual std::optional<QFont> fontDialog(QWidget* parent, const QFont& initial, const QString& title) = 0;
-    virtual std::optional<QString> folderDialog(QWidget* parent, const QString& title,
-                                                const QString& start) = 0;
-    virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;
+    QStringList fileDialog(QWidget* parent, const FileDialogRequest& request) {
+        Asking a(asking_);
+        return showFileDialog(parent, request);
+    }
+    std::optional<QFont> fontDialog(QWidget* parent, const QFont& initial, const QString& title) {
+        Asking a(asking_);
+        return showFontDialog(parent, initial, title);
+    }
+    std::optional<QString> folderDialog(QWidget* parent, const QString& title, const QString& start) {
+        Asking a(asking_);
+        return showFolderDialog(parent, title, start);
+    }
+    bool printDialog(QWidget* parent, QPrinter& printer) {
+        Asking a(asking_);
+        return showPrintDialog(parent, printer);
+    }
+    // True while a message box or dialog is up.
+    bool isAsking() const { return asking_ > 0; }
+
+  protected:
+    virtual Answer showMessage(QWidget* parent, const MessageRequest& request) = 0;
+    virtual QStringList showFileDialog(QWidget* parent, const FileDialogRequest& request) = 0;
+    virtual std::optional<QFont> showFontDialog(QWidget* parent, const QFont& initial,
+                                                const QString& title) = 0;
+    virtual std::optional<QString> showFolderDialog(QWidget* parent, const QString& title,
+                                                    const QString& start) = 0;
+    virtual bool showPrintDialog(QWidget* parent, QPrinter& printer) = 0;
+
+  private:
+    struct Asking {
+        explicit Asking(int& depth) : depth(depth) { ++depth; }
+        ~Asking() { --depth; }
+        int& depth;
+    };
+    int asking_ = 0;
 };
 
 // Qt's own message boxes and dialogs.
 class QtInteraction : public Interaction {
-  public:
-    Answer message(QWidget* parent, const MessageRequest& request) override;
-    QStringList fileDialog(QWidget* parent, const FileDialogRequest& request) override;
-    std::optional<QFont> fontDialog(QWidget* parent, const QFont& initial, const QString& title) override;
-    std::optional<QString> folderDialog(QWidget* parent, const QString& title, const QString& start) override;
-    bool printDialog(QWidget* parent, QPrinter& printer) override;
+  protected:
+    Answer showMessage(QWidget* parent, const MessageRequest& request) override;
+    QStringList showFileDialog(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<QFont> showFontDialog(QWidget* parent, const QFont& initial, const QString& title) override;
+    std::optional<QString> showFolderDialog(QWidget* parent, const QString& title,
+                                            const QString& start) override;
+    bool showPrintDialog(QWidget* parent, QPrinter& printer) override;
 };
 
 // "文本文件(*.txt)|*.txt|..." as a Qt name filter list.

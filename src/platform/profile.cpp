@@ -154,7 +154,7 @@ std::string read(const QString& file, std::string_view section, std::string_view
 
 bool write(const QString& file, std::string_view section, std::string_view key, std::string_view value) {
     const std::string content = files::readAll(file); // every byte, zero bytes included
-    return files::writeAtomically(file, writeToText(content, section, key, value)).ok;
+    return files::writeFile(file, writeToText(content, section, key, value)).ok;
 }
 
 } // namespace platform::profile

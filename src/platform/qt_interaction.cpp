@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 namespace platform {
 
@@ -20,7 +21,7 @@ QStringList qtNameFilters(const QString& filter) {
     return filters;
 }
 
-Answer QtInteraction::message(QWidget* parent, const MessageRequest& request) {
+Answer QtInteraction::showMessage(QWidget* parent, const MessageRequest& request) {
     QMessageBox box(parent);
     box.setWindowTitle(request.title);
     box.setText(request.text);
@@ -52,7 +53,15 @@ Answer QtInteraction::message(QWidget* parent, const MessageRequest& request) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    // Without a button of its own for Escape, a Yes/No box would take Escape as No.
+    QAbstractButton* dismiss = nullptr;
+    if (request.dismissible) {
+        dismiss = box.addButton("取消", QMessageBox::RejectRole);
+        dismiss->hide();
+        box.setEscapeButton(dismiss);
+    }
     const int answer = box.exec();
+    if (dismiss && box.clickedButton() == dismiss) return Answer::Cancel;
     switch (answer) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -65,7 +74,7 @@ Answer QtInteraction::message(QWidget* parent, const MessageRequest& request) {
     }
 }
 
-QStringList QtInteraction::fileDialog(QWidget* parent, const FileDialogRequest& request) {
+QStringList QtInteraction::showFileDialog(QWidget* parent, const FileDialogRequest& request) {
     QFileDialog dialog(parent, request.title, request.directory);
     const QStringList filters = qtNameFilters(request.filter);
     dialog.setNameFilters(filters);
@@ -88,21 +97,22 @@ QStringList QtInteraction::fileDialog(QWidget* parent, const FileDialogRequest& 
     return dialog.selectedFiles();
 }
 
-std::optional<QFont> QtInteraction::fontDialog(QWidget* parent, const QFont& initial, const QString& title) {
+std::optional<QFont> QtInteraction::showFontDialog(QWidget* parent, const QFont& initial,
+                                                   const QString& title) {
     bool ok = false;
     const QFont font = QFontDialog::getFont(&ok, initial, parent, title);
     if (!ok) return std::nullopt;
     return font;
 }
 
-std::optional<QString> QtInteraction::folderDialog(QWidget* parent, const QString& title,
-                                                   const QString& start) {
+std::optional<QString> QtInteraction::showFolderDialog(QWidget* parent, const QString& title,
+                                                       const QString& start) {
     const QString folder = QFileDialog::getExistingDirectory(parent, title, start);
     if (folder.isEmpty()) return std::nullopt;
     return folder;
 }
 
-bool QtInteraction::printDialog(QWidget* parent, QPrinter& printer) {
+bool QtInteraction::showPrintDialog(QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -2,6 +2,8 @@
 #include "app/opening.h"
 #include "support/app_fixture.h"
 
+#include <QTest>
+
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
@@ -93,6 +95,18 @@ TEST_F(Opening, IntoTheEmptyFirstPageThenOnNewTabs) {
     EXPECT_EQ(request.filter, "文本文件(*.txt)|*.txt|配置文件(*.ini)|*.ini|所有文件(*.*)|*.*|");
     EXPECT_EQ(request.filterIndex, 1);
     EXPECT_EQ(request.directory, folder.path());
+}
+
+TEST_F(Opening, AFirstPageEmptiedByTheUserKeepsItsFile) {
+    const QString a = file("a.txt", "alpha");
+    openChosen({a});
+    window->action("全选(&A)")->trigger();
+    window->action("删除(&D)")->trigger();
+    ASSERT_EQ(pageBytes(0), "");
+    openChosen({file("b.txt", "beta")});
+    ASSERT_EQ(tabs().count(), 2) << "the emptied page is not taken for the next file";
+    EXPECT_EQ(program.store.firstPagePath, a);
+    EXPECT_EQ(pageBytes(1), "beta");
 }
 
 TEST_F(Opening, ThreeFilesFillTheFirstPageAndTwoTabs) {

@@ -171,13 +171,47 @@ TEST_F(Closing, TheFirstPageBecomesTheNewestNewPageAgain) {
     EXPECT_EQ(uni(tabs().label(3)), "新建文件[4]") << "closing gives no number back";
 }
 
-TEST_F(Closing, YesThenCancelledDialogStillCloses) {
+TEST_F(Closing, YesThenACancelledDialogKeepsThePage) {
     newPage();
     type("never saved");
     answer({Answer::Yes});
     choose({});
     close();
-    EXPECT_EQ(tabs().count(), 1);
+    ASSERT_EQ(tabs().count(), 2) << "Yes promised to keep the text";
+    EXPECT_EQ(pageBytes(1), "never saved");
+    EXPECT_EQ(program.closeCancelled, 0);
+}
+
+// With the scroll timer running, the page asked about must be the page closed or saved.
+TEST_F(Closing, TheScrollTimerTurnsNoPageUnderAQuestion) {
+    newPage();
+    type("typed on page 2");
+    newPage();
+    newPage();
+    type("typed on page 4");
+    tabs().setCurrent(2);
+    window->action("向后滚动(&T)", window->标签选项)->trigger();
+    ui.whileAsking = [&] {
+        const int asked = tabs().current();
+        for (int i = 0; i < 3; ++i)
+            window->时钟_滚动->fire();
+        EXPECT_EQ(tabs().current(), asked) << "the timer keeps still while a question is up";
+    };
+    answer({Answer::No});
+    tabs().setCurrent(1);
+    close(); // asks about 新建文件[2]; No discards that page only
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_TRUE(ui.messages()[0].text.contains("新建文件[2]"));
+    ASSERT_EQ(tabs().count(), 3);
+    EXPECT_EQ(pageBytes(2), "typed on page 4");
+
+    // Save with a dialog: the page that gets the file is the one that was current.
+    tabs().setCurrent(2);
+    choose({folder.path() + "/four.txt"});
+    window->action("保存文件(&S)")->trigger();
+    EXPECT_EQ(program.store.pathOf(2), folder.path() + "/four.txt");
+    EXPECT_EQ(bytesOf(folder.path() + "/four.txt"), "typed on page 4");
+    EXPECT_EQ(program.store.pathOf(1), "");
 }
 
 TEST_F(Closing, CloseAllReviewsSavesAndEmpties) {
@@ -185,9 +219,10 @@ TEST_F(Closing, CloseAllReviewsSavesAndEmpties) {
     type("edited first");
     openChosen({a});
     type("+");
-    answer({Answer::Yes}); // save all?
-    choose({});            // the first page has no file: skip it
+    answer({Answer::Yes});                  // save all?
+    choose({folder.path() + "/first.txt"}); // the first page has no file
     closeAll();
+    EXPECT_EQ(bytesOf(folder.path() + "/first.txt"), "edited first");
     const std::string review =
         gbk("以下文件均被修改：\r\n新建文件[1]\r\n") + gbk(a) + "\r\n" + gbk("是否全部保存？");
     EXPECT_EQ(bytesOf(folder.path() + "/修改文件.TXT"), review);
@@ -224,15 +259,59 @@ TEST_F(Closing, CloseAllKeepsPagesWhoseWriteFailed) {
         errno = ENOSPC;
         return -1;
     };
-    answer({Answer::Yes, Answer::Ok, Answer::Ok, Answer::Ok}); // save all; every write fails
+    answer({Answer::Yes, Answer::Ok, Answer::Ok}); // save all; b.txt and the review file fail
     closeAll();
     EXPECT_EQ(tabs().count(), 3) << "nothing is thrown away";
     EXPECT_EQ(pageBytes(1), "lost?b");
     EXPECT_FALSE(window->进度条->isVisible());
 }
 
+// Only an explicit No to saving lets close all throw changes away.
+TEST_F(Closing, CloseAllKeepsPagesLeftUnsavedOrUnanswered) {
+    const struct {
+        const char* what;
+        Answer toSaveAll;
+        bool dialogCancelled;
+        int tabsLeft;
+    } cases[] = {
+        {"the dialog of a page without a file cancelled", Answer::Yes, true, 3},
+        {"the save-all question closed with Escape", Answer::Cancel, false, 3},
+        {"No to saving all discards", Answer::No, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        newPage();
+        type("keep me");
+        answer({c.toSaveAll});
+        if (c.dialogCancelled) choose({});
+        closeAll();
+        EXPECT_TRUE(ui.messages().back().dismissible);
+        EXPECT_EQ(tabs().count(), c.tabsLeft);
+        if (c.tabsLeft > 1) {
+            EXPECT_EQ(pageBytes(1), "keep me");
+            EXPECT_EQ(uni(tabs().label(2)), "被修改的文件");
+            answer({Answer::No});
+            closeAll(); // put the window back to one page for the next case
+        }
+        ASSERT_EQ(tabs().count(), 1);
+    }
+}
+
 TEST_F(Closing, TheReviewFileGoesToTheTemporaryFolder) {
     EXPECT_EQ(document::reviewPath(), folder.path() + "/修改文件.TXT");
-    qunsetenv("temp");
-    EXPECT_EQ(document::reviewPath(), QDir::tempPath() + "/修改文件.TXT");
+}
+
+// Another user may plant a link where the review file goes; it is never followed.
+TEST_F(Closing, TheReviewFileIsNeverWrittenThroughALink) {
+    const QString victim = file("victim.txt", "precious");
+    ASSERT_TRUE(QFile::link(victim, folder.path() + "/修改文件.TXT"));
+    type("edited");
+    answer({Answer::Yes});
+    choose({folder.path() + "/mine.txt"});
+    answer({Answer::Ok}); // the review file's write is refused
+    closeAll();
+    EXPECT_EQ(bytesOf(victim), "precious");
+    EXPECT_EQ(bytesOf(folder.path() + "/mine.txt"), "edited");
+    EXPECT_EQ(ui.messages().back().title, "保存失败");
+    EXPECT_EQ(tabs().count(), 2) << "a page left unsaved keeps close all from closing";
 }

@@ -115,3 +115,34 @@ TEST_F(Quitting, MenuExitFromTheTrayWhileHidden) {
     EXPECT_EQ(ui.messages().size(), 1u);
     EXPECT_TRUE(window->isDestroyed());
 }
+
+// The review's No ends the program; a review closed with Escape, or a save the user did not
+// finish, goes back to editing with the review page in place.
+TEST_F(Quitting, ReviewsEndOnlyOnAnExplicitAnswer) {
+    const struct {
+        const char* what;
+        bool closeBox;
+        std::vector<Answer> answers;
+        std::vector<QStringList> dialogs;
+    } cases[] = {
+        {"close box, Escape", true, {Answer::Cancel}, {}},
+        {"menu exit, Escape", false, {Answer::Cancel}, {}},
+        {"close box, Yes then a cancelled dialog", true, {Answer::Yes}, {QStringList()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (pageBytes(0).empty()) type("unsaved");
+        ui.answers.insert(ui.answers.end(), c.answers.begin(), c.answers.end());
+        ui.files.insert(ui.files.end(), c.dialogs.begin(), c.dialogs.end());
+        if (c.closeBox)
+            EXPECT_FALSE(closeBox());
+        else
+            exitItem();
+        EXPECT_TRUE(ui.messages().back().dismissible || !c.dialogs.empty());
+        EXPECT_FALSE(window->isDestroyed());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->状态条->isVisible());
+        EXPECT_EQ(pageBytes(0), "unsaved");
+        EXPECT_EQ(uni(tabs().label(tabs().current())), "被修改的文件");
+    }
+}

@@ -40,7 +40,6 @@ TEST_F(Saving, BytesSurviveOpeningAndSaving) {
          "a\x80"
          "b\x80"},
         {"four-byte forms", "\x81\x30\x81\x30\x90\x30\x81\x30", "\x81\x30\x81\x30\x90\x30\x81\x30"},
-        {"zero byte in the middle", std::string("keep\0lost", 9), "keep"},
         {"empty file", "", ""},
     };
     for (const auto& c : cases) {
@@ -215,8 +214,7 @@ TEST_F(Saving, SaveAllGivesPagesWithoutAFileADialogButNoPath) {
     type("unsaved");
     const QString chosen = folder.path() + "/chosen.txt";
     answer({Answer::Yes});
-    choose({});       // the first page: cancelled, skipped
-    choose({chosen}); // 新建文件[2]
+    choose({chosen}); // 新建文件[2]; the empty first page asks for nothing
     saveAll();
     const auto& request = ui.asked.back().file;
     EXPECT_EQ(request.title, "保存 新建文件[2]");
@@ -236,4 +234,59 @@ TEST_F(Saving, SaveAllAnsweredNoWritesNothing) {
     EXPECT_EQ(bytesOf(a), "a");
     EXPECT_TRUE(window->isTopmost());
     EXPECT_FALSE(window->进度条->isVisible());
+}
+
+// A file with a zero byte opens as the text before it. Nobody's edit, nobody's save-all
+// may cut it without the user saying so.
+TEST_F(Saving, AFileWithAZeroByteIsNeverCutUnasked) {
+    const std::string utf16("\xff\xfe"
+                            "a\0b\0c\0",
+                            8);
+    const QString path = file("utf16.txt", utf16);
+    openChosen({path});
+    newPage(); // empty: no dialog either
+    answer({Answer::Yes});
+    std::vector<int> seen;
+    QObject::connect(window->进度条, &QProgressBar::valueChanged, [&](int v) { seen.push_back(v); });
+    saveAll();
+    EXPECT_EQ(bytesOf(path), utf16) << "unedited pages are passed over";
+    EXPECT_EQ(seen, (std::vector<int>{1000, 0})) << "its step still counts";
+    EXPECT_EQ(ui.messages().size(), 1u);
+
+    // Every way of writing the page back to its own file asks first; No writes nothing.
+    tabs().setCurrent(0);
+    answer({Answer::No});
+    save();
+    const auto question = ui.messages().back();
+    EXPECT_EQ(question.buttons, platform::Buttons::YesNo);
+    EXPECT_EQ(question.icon, platform::Icon::Warning);
+    EXPECT_TRUE(question.text.contains(path));
+    EXPECT_TRUE(question.text.contains(" 3 ")) << "the bytes that would be kept";
+    choose({path});
+    answer({Answer::No});
+    saveAs();
+    type("x");
+    answer({Answer::Yes, Answer::No}); // save all?  cut?
+    saveAll();
+    answer({Answer::Yes, Answer::No}); // the close prompt's Yes, then No to the cut
+    window->button("图形按钮_关闭当前")->click();
+    EXPECT_EQ(tabs().count(), 2) << "the page stays open, unchanged";
+    EXPECT_EQ(pageBytes(0), "x\xff\xfe"
+                            "a");
+    EXPECT_EQ(bytesOf(path), utf16);
+
+    answer({Answer::Yes});
+    save();
+    EXPECT_EQ(bytesOf(path), "x\xff\xfe"
+                             "a")
+        << "the user chose to cut it";
+
+    // Saving as another file asks nothing about this one.
+    file("utf16.txt", utf16);
+    const QString other = folder.path() + "/other.txt";
+    choose({other});
+    saveAs();
+    EXPECT_EQ(bytesOf(other), "x\xff\xfe"
+                              "a");
+    EXPECT_EQ(bytesOf(path), utf16);
 }

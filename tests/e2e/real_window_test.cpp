@@ -207,3 +207,52 @@ TEST_F(RealWindow, ClosingThroughTheWindowSystemRunsTheReview) {
     EXPECT_EQ(bytesOf(dir / "a.txt"), "new content");
     EXPECT_TRUE(fs::exists(dir / "修改文件.TXT"));
 }
+
+// A UTF-16 file holds zero bytes: the page shows only what comes before the first one. Yes in
+// the review saves the edited page and leaves the unedited UTF-16 file exactly as it was.
+TEST_F(RealWindow, TheReviewSavesTheEditedPageAndLeavesAFileWithZeroBytesAlone) {
+    const std::string utf16("\xff\xfe"
+                            "h\0i\0\r\0\n\0",
+                            10);
+    put(dir / "utf16.txt", utf16);
+    put(dir / "gbk.txt", "\xd6\xd0\xce\xc4");
+    launch({(dir / "gbk.txt").string(), (dir / "utf16.txt").string()});
+    const std::string window = waitForWindow("汀页本");
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(500ms);
+    run("xdotool mousemove --window " + window + " 408 40 click 1"); // the first page: gbk.txt
+    std::this_thread::sleep_for(300ms);
+    typeText(window, "new ");
+    requestClose(window);
+    const std::string review = waitForWindow("文件已经被修改！");
+    ASSERT_FALSE(review.empty()) << "no review question";
+    key(review, "Return"); // Yes
+    EXPECT_EQ(exitStatus(10s), 0) << "no further question: nothing else needed saving";
+    EXPECT_EQ(bytesOf(dir / "gbk.txt"), "new \xd6\xd0\xce\xc4");
+    EXPECT_EQ(bytesOf(dir / "utf16.txt"), utf16);
+}
+
+// Escape on the review is no answer: the program goes back to editing, nothing is lost.
+TEST_F(RealWindow, EscapeOnTheReviewGoesBackToEditing) {
+    put(dir / "a.txt", "content");
+    launch({(dir / "a.txt").string()});
+    const std::string window = waitForWindow("汀页本");
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(500ms);
+    typeText(window, "new ");
+    requestClose(window);
+    const std::string review = waitForWindow("文件已经被修改！");
+    ASSERT_FALSE(review.empty()) << "no review question";
+    key(review, "Escape");
+    EXPECT_EQ(exitStatus(2s), -1) << "the program must keep running";
+    EXPECT_EQ(run("xdotool search --onlyvisible --name '^文件已经被修改！' 2>/dev/null"), "")
+        << "the question is gone";
+    EXPECT_EQ(bytesOf(dir / "a.txt"), "content");
+    // The edited page is still there to be saved. Always-on-top came back with a new native
+    // window, so the window is looked up again.
+    const std::string again = waitForWindow("汀页本");
+    run("xdotool mousemove --window " + again + " 408 40 click 1");
+    std::this_thread::sleep_for(300ms);
+    key(again, "ctrl+s");
+    EXPECT_EQ(bytesOnceSaved(dir / "a.txt", "new content"), "new content");
+}

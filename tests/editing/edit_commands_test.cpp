@@ -183,6 +183,43 @@ TEST_F(EditCommands, SelectAllSelectsTheWholeTextWithTheCaretAtTheEnd) {
     EXPECT_EQ(editBox().bytes(), "one\r\ntwo\nthree\x80");
 }
 
+// Selecting everything leaves the view where the user was reading.
+TEST_F(EditCommands, SelectAllAndCopyAllKeepTheScroll) {
+    std::string lines;
+    for (int i = 0; i < 2000; ++i)
+        lines += "line " + std::to_string(i) + "\r\n";
+    show(lines);
+    select(0, 0);
+    editBox().SendScintilla(S::SCI_SETFIRSTVISIBLELINE, 10UL);
+    menu("全选(&A)");
+    EXPECT_EQ(editBox().SendScintilla(S::SCI_GETFIRSTVISIBLELINE), 10);
+    EXPECT_EQ(selectionEnd(), length());
+    button("图形按钮_复制全部文本到剪切板");
+    EXPECT_EQ(editBox().SendScintilla(S::SCI_GETFIRSTVISIBLELINE), 10);
+}
+
+// A press on the selection followed by a move selects anew, as in a plain edit box; it
+// never drags the text out (a drop of it would open pages named after the text).
+TEST_F(EditCommands, APressOnTheSelectionStartsANewSelection) {
+    show("hello wonderful world");
+    select(0, 21);
+    QWidget* view = editBox().viewport();
+    auto pointOf = [&](long position) {
+        return QPoint(static_cast<int>(editBox().SendScintilla(S::SCI_POINTXFROMPOSITION, 0UL, position)),
+                      static_cast<int>(editBox().SendScintilla(S::SCI_POINTYFROMPOSITION, 0UL, position)) +
+                          4);
+    };
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, pointOf(6));
+    QMouseEvent move(QEvent::MouseMove, pointOf(15), view->mapToGlobal(pointOf(15)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, pointOf(15));
+    EXPECT_EQ(selectionStart(), 6);
+    EXPECT_EQ(selectionEnd(), 15);
+    EXPECT_EQ(tabs().count(), 1);
+    EXPECT_EQ(editBox().bytes(), "hello wonderful world");
+}
+
 TEST_F(EditClipboard, CopyAllPutsTheWholePageOnTheClipboardAndLeavesItSelected) {
     const struct {
         const char* what;

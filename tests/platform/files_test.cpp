@@ -78,25 +78,25 @@ TEST_F(Files, ChunkedReadingDeliversTheSameBytes) {
 }
 
 TEST_F(Files, AtomicWriteReplacesKeepsPermissionsAndFollowsLinks) {
-    auto r = files::writeAtomically(at("new.txt"), "hello");
+    auto r = files::writeFile(at("new.txt"), "hello");
     ASSERT_TRUE(r.ok) << r.reason.toStdString();
     EXPECT_EQ(get(at("new.txt")), "hello");
 
     put(at("old.txt"), "a much longer old content");
     QFile::setPermissions(at("old.txt"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
-    ASSERT_TRUE(files::writeAtomically(at("old.txt"), "short").ok);
+    ASSERT_TRUE(files::writeFile(at("old.txt"), "short").ok);
     EXPECT_EQ(get(at("old.txt")), "short");
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(at("old.txt")).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 
-    ASSERT_TRUE(files::writeAtomically(at("old.txt"), "").ok);
+    ASSERT_TRUE(files::writeFile(at("old.txt"), "").ok);
     EXPECT_EQ(get(at("old.txt")), "");
 
     put(at("target.txt"), "target");
     ASSERT_TRUE(QFile::link(at("target.txt"), at("link.txt")));
-    ASSERT_TRUE(files::writeAtomically(at("link.txt"), "through the link").ok);
+    ASSERT_TRUE(files::writeFile(at("link.txt"), "through the link").ok);
     EXPECT_TRUE(QFileInfo(at("link.txt")).isSymLink());
     EXPECT_EQ(get(at("target.txt")), "through the link");
     EXPECT_TRUE(strays(dir.path(), {"new.txt", "old.txt", "target.txt", "link.txt"}).isEmpty());
@@ -106,7 +106,7 @@ TEST_F(Files, AReplacedFileKeepsItsOwner) {
     if (geteuid() != 0) GTEST_SKIP() << "only an administrator can save another user's file";
     put(at("theirs.txt"), "theirs");
     ASSERT_EQ(::chown(QFile::encodeName(at("theirs.txt")).constData(), 65534, 65534), 0);
-    ASSERT_TRUE(files::writeAtomically(at("theirs.txt"), "edited by root").ok);
+    ASSERT_TRUE(files::writeFile(at("theirs.txt"), "edited by root").ok);
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(at("theirs.txt")).constData(), &st), 0);
     EXPECT_EQ(st.st_uid, 65534u);
@@ -135,7 +135,7 @@ TEST_F(Files, FailedWritesSayWhyAndLeaveTheOldFileIntact) {
                 errno = c.error;
                 return -1;
             };
-        const auto r = files::writeAtomically(at("keep.txt"), "replacement that must not land");
+        const auto r = files::writeFile(at("keep.txt"), "replacement that must not land");
         EXPECT_FALSE(r.ok) << c.what;
         EXPECT_EQ(r.reason, QString::fromLocal8Bit(strerror(c.error))) << c.what;
         EXPECT_EQ(get(at("keep.txt")), "precious") << c.what;
@@ -144,32 +144,111 @@ TEST_F(Files, FailedWritesSayWhyAndLeaveTheOldFileIntact) {
 }
 
 TEST_F(Files, WritesWhereNoFileCanBeMadeFail) {
-    auto r = files::writeAtomically(at("no/such/folder/x.txt"), "x");
+    auto r = files::writeFile(at("no/such/folder/x.txt"), "x");
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.reason.isEmpty());
-    r = files::writeAtomically(dir.path(), "x");
+    r = files::writeFile(dir.path(), "x");
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.reason.isEmpty());
 }
 
-TEST_F(Files, WritingIntoAReadOnlyFolderFails) {
+TEST_F(Files, AWritableFileInAFolderWeCannotWriteIsWrittenInPlace) {
     if (geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop root";
-    files::WriteResult r;
     QDir().mkdir(at("ro"));
-    put(at("ro/keep.txt"), "old");
+    put(at("ro/keep.txt"), "old content");
     QFile::setPermissions(at("ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    r = files::writeAtomically(at("ro/keep.txt"), "new");
+    const auto r = files::writeFile(at("ro/keep.txt"), "new");
+    const auto created = files::writeFile(at("ro/other.txt"), "new");
     QFile::setPermissions(at("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(r.ok) << r.reason.toStdString();
+    EXPECT_EQ(get(at("ro/keep.txt")), "new");
+    EXPECT_FALSE(created.ok) << "no new file can be made there";
+    EXPECT_EQ(created.reason, QString::fromLocal8Bit(strerror(EACCES)));
+}
+
+// Where a rename would not do (no file can be made beside it, or the file has other names),
+// the file is rewritten where it is, and a failure there is reported like any other.
+TEST_F(Files, WritingInPlaceKeepsLinksAndReportsFailures) {
+    put(at("doc.txt"), "old content");
+    ASSERT_EQ(::link(QFile::encodeName(at("doc.txt")).constData(),
+                     QFile::encodeName(at("other-name.txt")).constData()),
+              0);
+    auto r = files::writeFile(at("doc.txt"), "new");
+    ASSERT_TRUE(r.ok) << r.reason.toStdString();
+    EXPECT_EQ(get(at("other-name.txt")), "new") << "both names still name one file";
+
+    put(at("solo.txt"), "old content");
+    files::systemCalls().mkstemp = [](char*) {
+        errno = EACCES;
+        return -1;
+    };
+    r = files::writeFile(at("solo.txt"), "written in place");
+    EXPECT_TRUE(r.ok) << r.reason.toStdString();
+    EXPECT_EQ(get(at("solo.txt")), "written in place");
+    files::systemCalls().write = [](int, const void*, std::size_t) {
+        errno = ENOSPC;
+        return -1L;
+    };
+    r = files::writeFile(at("solo.txt"), "never");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.reason, QString::fromLocal8Bit(strerror(ENOSPC)));
+    EXPECT_TRUE(strays(dir.path(), {"doc.txt", "other-name.txt", "solo.txt"}).isEmpty());
+}
+
+TEST_F(Files, AReadOnlyFileIsNotWritten) {
+    put(at("ro.txt"), "made read-only on purpose");
+    QFile::setPermissions(at("ro.txt"),
+                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const auto r = files::writeFile(at("ro.txt"), "new");
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.reason, QString::fromLocal8Bit(strerror(EACCES)));
-    EXPECT_EQ(get(at("ro/keep.txt")), "old");
+    EXPECT_EQ(get(at("ro.txt")), "made read-only on purpose");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(at("ro.txt")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
 }
 
-TEST_F(Files, TemporaryFolderComesFromTempOrTheSystem) {
-    const QByteArray saved = qgetenv("temp");
+// The program's own files are never written through a link nor into someone else's folder.
+TEST_F(Files, PrivateWritesRefuseLinksAndForeignFolders) {
+    put(at("victim.txt"), "precious");
+    ASSERT_TRUE(QFile::link(at("victim.txt"), at("planted.txt")));
+    auto r = files::writeFile(at("planted.txt"), "review", files::WriteMode::Private);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(get(at("victim.txt")), "precious");
+    EXPECT_TRUE(QFileInfo(at("planted.txt")).isSymLink());
+    r = files::writeFile(at("own.txt"), "review", files::WriteMode::Private);
+    EXPECT_TRUE(r.ok) << r.reason.toStdString();
+    EXPECT_EQ(get(at("own.txt")), "review");
+    if (geteuid() == 0) {
+        QDir().mkdir(at("theirs"));
+        ASSERT_EQ(::chown(QFile::encodeName(at("theirs")).constData(), 65534, 65534), 0);
+        r = files::writeFile(at("theirs/review.txt"), "review", files::WriteMode::Private);
+        EXPECT_FALSE(r.ok) << "a folder of another user";
+        EXPECT_FALSE(QFileInfo::exists(at("theirs/review.txt")));
+    }
+}
+
+TEST_F(Files, TheTemporaryFolderIsTheUsersOwn) {
+    const QByteArray savedTemp = qgetenv("temp"), savedRuntime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("temp", "/some/where");
     EXPECT_EQ(files::temporaryDirectory(), "/some/where");
     qunsetenv("temp");
-    EXPECT_EQ(files::temporaryDirectory(), QDir::tempPath());
-    if (!saved.isEmpty()) qputenv("temp", saved);
+    QDir().mkdir(at("runtime"));
+    QFile::setPermissions(at("runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(at("runtime")));
+    EXPECT_EQ(files::temporaryDirectory(), at("runtime"));
+
+    // Without a runtime folder: a folder under the system's temporary one that only we enter.
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString own = files::temporaryDirectory();
+    EXPECT_NE(own, QDir::tempPath());
+    EXPECT_TRUE(own.startsWith(QDir::tempPath() + "/"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(own).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_EQ(st.st_mode & 077, 0u);
+    if (!savedTemp.isEmpty()) qputenv("temp", savedTemp);
+    if (!savedRuntime.isEmpty()) qputenv("XDG_RUNTIME_DIR", savedRuntime);
 }

@@ -4,6 +4,7 @@
 
 #include <QPrinter>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <variant>
 
@@ -24,8 +25,13 @@ class ScriptedInteraction : public platform::Interaction {
     std::deque<std::optional<QString>> folders;
     std::deque<bool> prints;
 
-    platform::Answer message(QWidget*, const platform::MessageRequest& r) override {
+    // Runs while each question is up (a timer firing under a message box, say).
+    std::function<void()> whileAsking;
+
+  protected:
+    platform::Answer showMessage(QWidget*, const platform::MessageRequest& r) override {
         asked.push_back({Asked::Message, r, {}});
+        if (whileAsking) whileAsking();
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected message box: " << r.title.toStdString() << " / "
                           << r.text.toStdString();
@@ -35,8 +41,9 @@ class ScriptedInteraction : public platform::Interaction {
         answers.pop_front();
         return a;
     }
-    QStringList fileDialog(QWidget*, const platform::FileDialogRequest& r) override {
+    QStringList showFileDialog(QWidget*, const platform::FileDialogRequest& r) override {
         asked.push_back({Asked::File, {}, r});
+        if (whileAsking) whileAsking();
         if (files.empty()) {
             ADD_FAILURE() << "unexpected file dialog: " << r.title.toStdString();
             return {};
@@ -45,15 +52,15 @@ class ScriptedInteraction : public platform::Interaction {
         files.pop_front();
         return f;
     }
-    std::optional<QFont> fontDialog(QWidget*, const QFont&, const QString&) override {
+    std::optional<QFont> showFontDialog(QWidget*, const QFont&, const QString&) override {
         asked.push_back({Asked::Font, {}, {}});
         return next(fonts);
     }
-    std::optional<QString> folderDialog(QWidget*, const QString&, const QString&) override {
+    std::optional<QString> showFolderDialog(QWidget*, const QString&, const QString&) override {
         asked.push_back({Asked::Folder, {}, {}});
         return next(folders);
     }
-    bool printDialog(QWidget*, QPrinter&) override {
+    bool showPrintDialog(QWidget*, QPrinter&) override {
         asked.push_back({Asked::Print, {}, {}});
         if (prints.empty()) return false;
         bool b = prints.front();
@@ -61,6 +68,7 @@ class ScriptedInteraction : public platform::Interaction {
         return b;
     }
 
+  public:
     template <typename T> static std::optional<T> next(std::deque<std::optional<T>>& queue) {
         std::optional<T> out;
         if (!queue.empty()) {
