@@ -4,8 +4,6 @@
 #include "app/new_page.h"
 #include "app/opening.h"
 #include "app/page_switching.h"
-#include "document/document_commands.h"
-#include "editing/editing_wiring.h"
 
 #include <QCursor>
 
@@ -26,8 +24,6 @@ void onRightPress(Program& p, const QString& name, Handler handler) {
                      [&p, handler] { handler(p); });
 }
 
-namespace {
-
 void connectPageArea(Program& p) {
     MainWindow& w = *p.window;
     platform::TabStrip* tabs = w.高级选择夹_标签;
@@ -39,18 +35,6 @@ void connectPageArea(Program& p) {
     });
     w.编辑框_文本显示->onTextChanged = [&p] { onEditBoxTextChanged(p); };
     w.编辑框_文本显示->onDrop = [&p](const QString& text) { onTextDropped(p, text); };
-}
-
-} // namespace
-
-void connectCommands(Program& p) {
-    connectPageArea(p);
-    onAction(p, p.window->action("新建文件(&N)"), addNewPage);
-    onButton(p, "图形按钮_新建", addNewPage);
-    onAction(p, p.window->action("打开文件(&O)"), openFiles);
-    onButton(p, "图形按钮_打开文件", openFiles);
-    document::connectDocumentCommands(p);
-    editing::connectEditingCommands(p);
 }
 
 } // namespace app

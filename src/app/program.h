@@ -35,6 +35,9 @@ struct Program {
 
     // Starts the background music once; set by the player.
     std::function<void(const QString& mp3)> startBackgroundMusic;
+    // Creates the secondary windows that live hidden from the start (settings, about); set by
+    // the wiring, run by the creation handler.
+    std::function<void(Program&)> loadHiddenWindows;
 
     MainWindow* window = nullptr;
     platform::Interaction* ui = nullptr;

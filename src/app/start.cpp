@@ -61,6 +61,7 @@ void onMainWindowCreated(Program& p) {
     p.store.firstPageColors = {w.编辑框_文本显示->background(), w.编辑框_文本显示->foreground()};
     p.newFileCounter = 1;
     refreshStatusBar(p);
+    if (p.loadHiddenWindows) p.loadHiddenWindows(p);
     const QPixmap colon = clockPicture("colon");
     w.标签_时间冒号->setPixmap(colon);
     w.标签_时间冒号1->setPixmap(colon);

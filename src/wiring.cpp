@@ -1,0 +1,22 @@
+// The program's wiring: every subsystem's commands connected to the menus, buttons and
+// timers of MainWindow. It sits above all subsystems; nothing below includes it.
+#include "app/commands.h"
+#include "app/main_window.h"
+#include "app/new_page.h"
+#include "app/opening.h"
+#include "document/document_commands.h"
+#include "editing/editing_wiring.h"
+
+namespace app {
+
+void connectCommands(Program& p) {
+    connectPageArea(p);
+    onAction(p, p.window->action("新建文件(&N)"), addNewPage);
+    onButton(p, "图形按钮_新建", addNewPage);
+    onAction(p, p.window->action("打开文件(&O)"), openFiles);
+    onButton(p, "图形按钮_打开文件", openFiles);
+    document::connectDocumentCommands(p);
+    editing::connectEditingCommands(p);
+}
+
+} // namespace app
