@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Draws the program's pictures as SVG and writes assets/assets.qrc.
 
+The qrc also lists the sound clips under assets/sounds/ (tools/make_clips.py).
+
 Run from anywhere:  python3 tools/make_assets.py
 Everything under assets/ that this script knows about is rewritten; the PNG
 renders of the program icon are made with rsvg-convert (or ImageMagick's
@@ -454,6 +456,9 @@ def main() -> int:
 
     for i in range(FRAMES):
         write(f"music/frame{i}.svg", music_frame(i), written)
+
+    # The spoken-time clips are recorded by tools/make_clips.py; list the ones there.
+    written += [p.relative_to(ASSETS).as_posix() for p in (ASSETS / "sounds").glob("*.wav")]
 
     write_qrc(written)
     print(f"wrote {len(written)} files and assets/assets.qrc under {ASSETS}")
