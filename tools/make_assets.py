@@ -5,8 +5,9 @@ The qrc also lists the sound clips under assets/sounds/ (tools/make_clips.py).
 
 Run from anywhere:  python3 tools/make_assets.py
 Everything under assets/ that this script knows about is rewritten; the PNG
-renders of the program icon are made with rsvg-convert (or ImageMagick's
-convert) when one of them is installed.
+renders of the icons and of the skinned windows are made with rsvg-convert (or
+ImageMagick's convert) when one of them is installed.  The skins need one: a
+window's outline is cut from its picture, so those are PNG with exact pixels.
 
 Style: flat line icons on a dark theme.  Toolbar glyphs use a 2 px round-capped
 stroke centred on whole-pixel coordinates, 2 px corner radius on every glyph
@@ -456,6 +457,12 @@ def main() -> int:
 
     for i in range(FRAMES):
         write(f"music/frame{i}.svg", music_frame(i), written)
+
+    # The skinned windows and the player live in modules of their own; they
+    # draw with this file's helpers.
+    sys.modules.setdefault("make_assets", sys.modules[__name__])
+    import window_pictures
+    window_pictures.write_all(write, render_png, written)
 
     # The spoken-time clips are recorded by tools/make_clips.py; list the ones there.
     written += [p.relative_to(ASSETS).as_posix() for p in (ASSETS / "sounds").glob("*.wav")]
