@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "platform/edit_box.h"
 #include "platform/files.h"
+#include "platform/translations.h"
 
 #include <QApplication>
 #include <QFont>
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     platform::installPlainAccessibilityForEditBoxes();
     QApplication application(argc, argv);
     Q_INIT_RESOURCE(assets);
+    platform::installChineseQtTexts(application);
     QFont::insertSubstitution("微软雅黑", "WenQuanYi Micro Hei");
 
     platform::QtInteraction interaction;

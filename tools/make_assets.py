@@ -443,7 +443,7 @@ def main() -> int:
 
     write("icon/tingyeben.svg", program_icon(), written)
     icon_src = ASSETS / "icon" / "tingyeben.svg"
-    for size in (64, 48, 32):
+    for size in (128, 64, 48, 32):
         rel = f"icon/tingyeben-{size}.png"
         if render_png(icon_src, ASSETS / rel, size):
             written.append(rel)

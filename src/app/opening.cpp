@@ -67,7 +67,7 @@ void openFiles(Program& p) {
     if (p.filesToOpenGiven == 0) {
         const QStringList chosen =
             p.ui->fileDialog(p.window, {platform::FileDialogKind::OpenMany, kOpenTitle, kTextFileFilter, 1,
-                                        p.programDirectory, QString()});
+                                        platform::files::dialogStartDirectory(p.programDirectory), QString()});
         p.filesToOpen.assign(chosen.begin(), chosen.end());
     }
     dropEmptyEntries(p.filesToOpen);

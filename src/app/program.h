@@ -4,6 +4,7 @@
 #include "app/common_dialog.h"
 #include "app/page_store.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/interaction.h"
 
 #include <QPointer>
@@ -46,7 +47,8 @@ struct Program {
     QString programDirectory; // where the settings file lives and the file dialogs start
     QStringList arguments;    // the command line after the program's own path
 
-    QString settingsPath() const { return programDirectory + "/ConfigQdx.INI"; }
+    // Every reader and writer of the settings file asks here.
+    QString settingsPath() const { return platform::files::settingsFilePath(programDirectory); }
 };
 
 } // namespace app

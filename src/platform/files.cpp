@@ -227,6 +227,25 @@ QString programDirectory() {
     return dir;
 }
 
+bool isWritableFolder(const QString& folder) {
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(name.constData(), W_OK) == 0;
+}
+
+QString settingsFilePath(const QString& programDirectory) {
+    const QString beside = programDirectory + "/ConfigQdx.INI";
+    if (exists(beside) || isWritableFolder(programDirectory)) return beside;
+    QString config = QFile::decodeName(qgetenv("XDG_CONFIG_HOME"));
+    if (config.isEmpty() || !config.startsWith('/')) config = QDir::homePath() + "/.config";
+    return config + "/tingyeben/ConfigQdx.INI";
+}
+
+QString dialogStartDirectory(const QString& programDirectory) {
+    return isWritableFolder(programDirectory) ? programDirectory : QDir::homePath();
+}
+
 namespace {
 
 // A folder that only the user may enter and that nobody else could have planted.

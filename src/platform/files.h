@@ -51,6 +51,19 @@ bool exists(const QString& path);
 // The folder that holds the running executable, without a trailing separator.
 QString programDirectory();
 
+// Whether the user may make files in the folder. A folder without any write permission counts
+// as closed even for root, as a read-only file does.
+bool isWritableFolder(const QString& folder);
+
+// The settings file: beside the executable when that folder is writable or the file is
+// already there (a portable copy); installed into a folder the user cannot write, in
+// $XDG_CONFIG_HOME/tingyeben (default ~/.config/tingyeben).
+QString settingsFilePath(const QString& programDirectory);
+
+// Where the file dialogs start: the program's folder when the user may write there, else the
+// user's home folder (a save must never default to a folder the user cannot write).
+QString dialogStartDirectory(const QString& programDirectory);
+
 // The environment variable "temp" when set, else a folder of the user's own: the runtime
 // folder, or failing that a folder only the user may enter under the system's temporary one.
 QString temporaryDirectory();

@@ -2,6 +2,8 @@
 
 #include "platform/files.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <optional>
 #include <vector>
 
@@ -154,6 +156,7 @@ std::string read(const QString& file, std::string_view section, std::string_view
 
 bool write(const QString& file, std::string_view section, std::string_view key, std::string_view value) {
     const std::string content = files::readAll(file); // every byte, zero bytes included
+    QDir().mkpath(QFileInfo(file).absolutePath());     // the per-user folder, on the first write
     return files::writeFile(file, writeToText(content, section, key, value)).ok;
 }
 
