@@ -179,6 +179,13 @@ void MainWindow::buildPageArea(QWidget* client) {
         statusPanes[i] = new QLabel(状态条);
         statusPanes[i]->setObjectName(QString("statusPane%1").arg(i));
         statusPanes[i]->setFixedWidth(paneWidths[i]);
+        if (i == 2) {
+            // The page's encoding, in a narrow pane of its own after the title.
+            encodingPane = new QLabel(状态条);
+            encodingPane->setObjectName("encodingPane");
+            encodingPane->setFixedWidth(52);
+            状态条->addWidget(encodingPane);
+        }
         状态条->addWidget(statusPanes[i]);
     }
     状态条->setGeometry(0, 505, 782, 20);

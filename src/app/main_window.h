@@ -31,6 +31,7 @@ class MainWindow : public QMainWindow {
     platform::EditBox* 编辑框_文本显示;
     QStatusBar* 状态条;
     QLabel* statusPanes[3];
+    QLabel* encodingPane;
     QProgressBar* 进度条;
     platform::AnimatedPicture* 图片框_哆啦A梦播放;
     QGroupBox* 分组框_时间;

@@ -32,6 +32,7 @@ void refreshStatusBar(Program& p) {
     w.statusPanes[0]->setText(QString("总数:%1篇 当前:第%2篇").arg(w.高级选择夹_标签->count()).arg(k + 1));
     w.statusPanes[1]->setText("标题:" + tipOf(p, k));
     w.statusPanes[2]->setText(k == 0 ? p.store.firstPagePath : "路径：" + p.store.pathOf(k));
+    w.encodingPane->setText(platform::encodingName(p.store.textOf(k).encoding()));
 }
 
 void onEditBoxTextChanged(Program& p) {

@@ -12,13 +12,14 @@ platform::EditBox& box(app::Program& p) {
     return *p.window->编辑框_文本显示;
 }
 
-// The selection's code-page bytes.
+// The selection's bytes in the page's encoding.
 std::string selectedBytes(app::Program& p) {
-    return platform::codepage::encode(box(p).selectedUtf8());
+    return platform::fromDocumentForm(box(p).selectedUtf8(), box(p).encoding());
 }
 
+// Characters are UTF-8 in the edit box's form of either encoding.
 void replaceSelectionUnrecorded(app::Program& p, const QString& text) {
-    box(p).replaceSelectionUnrecorded(platform::codepage::decode(platform::codepage::fromQString(text)));
+    box(p).replaceSelectionUnrecorded(text.toUtf8().toStdString());
 }
 
 } // namespace
@@ -43,23 +44,23 @@ void deleteSelectionOrNext(app::Program& p) {
 
 void copy(app::Program& p) {
     if (!box(p).hasSelection()) return;
-    platform::clipboard::putText(selectedBytes(p));
+    platform::clipboard::putText(selectedBytes(p), box(p).encoding());
 }
 
 void cut(app::Program& p) {
     if (!box(p).hasSelection()) return;
-    platform::clipboard::putText(selectedBytes(p));
+    platform::clipboard::putText(selectedBytes(p), box(p).encoding());
     box(p).replaceSelection({});
 }
 
 void paste(app::Program& p) {
-    const auto text = platform::clipboard::text();
+    const auto text = platform::clipboard::text(platform::clipboard::Board::Clipboard, box(p).encoding());
     if (!text) return;
     // A page's text ends at its first zero byte; whatever another program put after one
     // does not belong in it.
     const std::string bytes = text->substr(0, text->find('\0'));
     if (bytes.empty()) return;
-    box(p).replaceSelection(platform::codepage::decode(bytes));
+    box(p).replaceSelection(platform::toDocumentForm(bytes, box(p).encoding()));
 }
 
 void selectAll(app::Program& p) {
@@ -76,7 +77,7 @@ void insertTime(app::Program& p) {
 
 void copyAll(app::Program& p) {
     box(p).selectAll();
-    platform::clipboard::putText(box(p).bytes());
+    platform::clipboard::putText(box(p).bytes(), box(p).encoding());
 }
 
 } // namespace editing

@@ -10,23 +10,31 @@ namespace platform::clipboard {
 
 namespace {
 
-class CodePageMimeData : public QMimeData {
-  public:
-    explicit CodePageMimeData(std::string bytes) : bytes_(std::move(bytes)) {}
+const char* typeOf(Encoding encoding) {
+    return encoding == Encoding::Utf8 ? kUtf8BytesType : kCodePageBytesType;
+}
 
-    QStringList formats() const override { return {kCodePageBytesType, "text/plain"}; }
+class PageMimeData : public QMimeData {
+  public:
+    PageMimeData(std::string bytes, Encoding encoding) : bytes_(std::move(bytes)), encoding_(encoding) {}
+
+    QStringList formats() const override { return {typeOf(encoding_), "text/plain"}; }
     bool hasFormat(const QString& type) const override { return formats().contains(type); }
 
   protected:
     QVariant retrieveData(const QString& type, QMetaType) const override {
-        if (type == kCodePageBytesType)
+        if (type == typeOf(encoding_))
             return QByteArray(bytes_.data(), static_cast<qsizetype>(bytes_.size()));
-        if (type == "text/plain") return codepage::toQString(bytes_);
+        if (type == "text/plain")
+            return encoding_ == Encoding::Utf8
+                       ? QString::fromUtf8(bytes_.data(), static_cast<qsizetype>(bytes_.size()))
+                       : codepage::toQString(bytes_);
         return {};
     }
 
   private:
     std::string bytes_;
+    Encoding encoding_;
 };
 
 QClipboard::Mode modeOf(Board board) {
@@ -35,24 +43,32 @@ QClipboard::Mode modeOf(Board board) {
 
 } // namespace
 
-QMimeData* mimeDataFor(std::string bytes) {
-    return new CodePageMimeData(std::move(bytes));
+QMimeData* mimeDataFor(std::string bytes, Encoding encoding) {
+    return new PageMimeData(std::move(bytes), encoding);
 }
 
-void putText(std::string_view bytes) {
+void putText(std::string_view bytes, Encoding encoding) {
     QClipboard* board = QGuiApplication::clipboard();
     if (!board) return;
-    board->setMimeData(mimeDataFor(std::string(bytes))); // the clipboard owns it now
+    board->setMimeData(mimeDataFor(std::string(bytes), encoding)); // the clipboard owns it now
 }
 
-std::optional<std::string> text(Board which) {
+std::optional<std::string> text(Board which, Encoding wanted) {
     const QClipboard* board = QGuiApplication::clipboard();
     const QClipboard::Mode mode = modeOf(which);
     if (!board || (mode == QClipboard::Selection && !board->supportsSelection())) return std::nullopt;
     const QMimeData* data = board->mimeData(mode);
     if (!data) return std::nullopt;
-    if (data->hasFormat(kCodePageBytesType)) return data->data(kCodePageBytesType).toStdString();
-    if (data->hasText()) return codepage::fromQString(data->text());
+    const Encoding other = wanted == Encoding::Utf8 ? Encoding::CodePage : Encoding::Utf8;
+    if (data->hasFormat(typeOf(wanted))) return data->data(typeOf(wanted)).toStdString();
+    if (data->hasFormat(typeOf(other))) {
+        // From a page of the other encoding only the characters cross.
+        const std::string bytes = data->data(typeOf(other)).toStdString();
+        return fromDocumentForm(charactersOnly(toDocumentForm(bytes, other)), wanted);
+    }
+    if (data->hasText())
+        return wanted == Encoding::Utf8 ? data->text().toUtf8().toStdString()
+                                        : codepage::fromQString(data->text());
     return std::nullopt;
 }
 

@@ -3,6 +3,8 @@
 // so that a copy and a paste within the program keep every byte (invalid sequences, mixed
 // line ends); other programs get the same text as UTF-8 plain text. The X11 primary
 // selection (select, then middle-click) carries the same two forms.
+#include "platform/encoding.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,17 +14,21 @@ class QMimeData;
 namespace platform::clipboard {
 
 inline constexpr const char* kCodePageBytesType = "application/x-tingyeben-gbk";
+inline constexpr const char* kUtf8BytesType = "application/x-tingyeben-utf8";
 
 enum class Board { Clipboard, Selection };
 
-// Code-page bytes in both forms; the plain text is only made when another program asks.
-QMimeData* mimeDataFor(std::string bytes);
+// A page's bytes in its encoding, in both forms; the plain text is only made when another
+// program asks.
+QMimeData* mimeDataFor(std::string bytes, Encoding encoding = Encoding::CodePage);
 
-// Replaces what the clipboard holds with code-page bytes.
-void putText(std::string_view bytes);
+// Replaces what the clipboard holds with a page's bytes in its encoding.
+void putText(std::string_view bytes, Encoding encoding = Encoding::CodePage);
 
-// The board's text in the code page: the program's own bytes when they are there,
-// otherwise plain text converted to the code page; nothing when it holds no text.
-std::optional<std::string> text(Board board = Board::Clipboard);
+// The board's text in the wanted encoding: the program's own bytes when they come from a page
+// of that encoding; from a page of the other encoding, its characters converted (bytes that
+// are no character become U+FFFD); otherwise plain text converted; nothing when it holds no
+// text.
+std::optional<std::string> text(Board board = Board::Clipboard, Encoding wanted = Encoding::CodePage);
 
 } // namespace platform::clipboard

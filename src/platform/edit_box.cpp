@@ -39,14 +39,33 @@ EditBox::EditBox(QWidget* parent) : QsciScintillaBase(parent) {
 }
 
 void EditBox::showText(const PageText& text) {
+    rememberView();
+    shown_ = text;
     SendScintilla(SCI_SETDOCPOINTER, 0UL, text.document());
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+    restoreView();
     if (onTextChanged) onTextChanged();
 }
 
+void EditBox::rememberView() {
+    PageText::View& v = shown_.lastView();
+    v.anchor = SendScintilla(SCI_GETANCHOR);
+    v.caret = SendScintilla(SCI_GETCURRENTPOS);
+    v.firstLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    v.xOffset = SendScintilla(SCI_GETXOFFSET);
+}
+
+void EditBox::restoreView() {
+    const PageText::View& v = shown_.lastView();
+    const long length = SendScintilla(SCI_GETLENGTH);
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(std::min(v.anchor, length)),
+                  std::min(v.caret, length));
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(v.firstLine));
+    SendScintilla(SCI_SETXOFFSET, static_cast<unsigned long>(v.xOffset));
+}
+
 PageText EditBox::text() const {
-    return PageText::adopt(reinterpret_cast<void*>(SendScintilla(SCI_GETDOCPOINTER)));
+    return shown_;
 }
 
 std::string EditBox::utf8() const {
@@ -56,7 +75,7 @@ std::string EditBox::utf8() const {
 }
 
 std::string EditBox::bytes() const {
-    return codepage::encode(utf8());
+    return fromDocumentForm(utf8(), encoding());
 }
 
 void EditBox::clear() {
@@ -138,7 +157,8 @@ bool EditBox::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QMimeData* EditBox::toMimeData(const QByteArray& text, bool) const {
-    return clipboard::mimeDataFor(codepage::encode(std::string_view(text.constData(), text.size())));
+    return clipboard::mimeDataFor(
+        fromDocumentForm(std::string_view(text.constData(), text.size()), encoding()), encoding());
 }
 
 void EditBox::forgetSelectionUnder(QPoint at) {
@@ -153,11 +173,11 @@ void EditBox::forgetSelectionUnder(QPoint at) {
 
 void EditBox::pastePrimarySelection(QPoint at) {
     // The library's own middle-click paste goes through QString and rewrites line ends.
-    const auto bytes = clipboard::text(clipboard::Board::Selection);
+    const auto bytes = clipboard::text(clipboard::Board::Selection, encoding());
     if (!bytes) return;
     const long position = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(at.x()), at.y());
     SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(position));
-    replaceSelection(codepage::decode(*bytes));
+    replaceSelection(toDocumentForm(*bytes, encoding()));
 }
 
 bool EditBox::hasSelection() const {

@@ -19,12 +19,13 @@ class EditBox : public QsciScintillaBase {
   public:
     explicit EditBox(QWidget* parent = nullptr);
 
-    // Shows text; the undo record starts afresh. Runs the text-changed callback, as any
-    // change of the box's text does.
+    // Shows text where it was last seen: caret, selection, scroll and its undo record come
+    // back with it. Runs the text-changed callback, as any change of the box's text does.
     void showText(const PageText& text);
-    PageText text() const;     // the shown document (a handle, no copy)
+    PageText text() const; // the shown document (a handle, no copy)
+    Encoding encoding() const { return shown_.encoding(); }
     std::string utf8() const;  // the shown text, decoded form (a copy)
-    std::string bytes() const; // the shown text in the code page
+    std::string bytes() const; // the shown text in its encoding
     void clear();              // empties the shown text
 
     void setColours(Colour background, Colour foreground);
@@ -52,6 +53,8 @@ class EditBox : public QsciScintillaBase {
     void pastePrimarySelection(QPoint at);
     // A left press on the selection starts a new one there, never a drag of the text.
     void forgetSelectionUnder(QPoint at);
+    void rememberView();
+    void restoreView();
 
     // Leaves the keys of the program's edit commands to the window's shortcuts, and drops
     // the box's own clipboard paths (its keys and pop-up menu), which go through QString and
@@ -69,6 +72,7 @@ class EditBox : public QsciScintillaBase {
     void styleAll(unsigned msg, long value);
     Colour background_ = 0;
     Colour foreground_ = 0;
+    PageText shown_;
 };
 
 // Keeps the assistive-technology bridge away from the edit box: the library's own bridge

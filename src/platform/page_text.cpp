@@ -73,6 +73,23 @@ class Filler {
         // Decoding grows Chinese text by about half; reserving avoids regrowing the buffer.
         view_.SendScintilla(S::SCI_ALLOCATE, static_cast<unsigned long>(bytes + bytes / 2 + 16));
     }
+    // Bytes that go in as they are (a UTF-8 page).
+    void addRaw(std::string_view bytes) {
+        if (!bytes.empty())
+            view_.SendScintilla(S::SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.data());
+    }
+    // A chunk whose ASCII start is already known; decoding begins at its first other byte.
+    void addRawAsciiThenDecode(std::string_view bytes) {
+        std::size_t ascii = 0;
+        while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80)
+            ++ascii;
+        addRaw(bytes.substr(0, ascii));
+        add(bytes.substr(ascii), false);
+    }
+    void clear() {
+        view_.SendScintilla(S::SCI_CLEARALL);
+        pending_.clear();
+    }
     void add(std::string_view bytes, bool final) {
         pending_.append(bytes);
         decoded_.clear();
@@ -92,7 +109,7 @@ class Filler {
 
 PageText::PageText() : doc_(Workbench::instance().create()) {}
 
-PageText::PageText(const PageText& other) : doc_(other.doc_) {
+PageText::PageText(const PageText& other) : doc_(other.doc_), shared_(other.shared_) {
     Workbench::instance().addRef(doc_);
 }
 
@@ -102,6 +119,7 @@ PageText& PageText::operator=(const PageText& other) {
         Workbench::instance().release(doc_);
         doc_ = other.doc_;
     }
+    shared_ = other.shared_;
     return *this;
 }
 
@@ -109,31 +127,75 @@ PageText::~PageText() {
     Workbench::instance().release(doc_);
 }
 
-PageText PageText::adopt(void* document) {
-    Workbench::instance().addRef(document);
-    return PageText(document);
-}
-
-PageText PageText::fromBytes(std::string_view bytes) {
+PageText PageText::fromBytes(std::string_view bytes, Encoding encoding) {
     PageText text;
+    text.shared_->encoding = encoding;
     Workbench::instance().with(text.doc_, [&](QsciScintillaBase& view) {
         Filler filler(view);
         filler.reserve(bytes.size());
         const std::size_t chunk = 1 << 20;
-        for (std::size_t at = 0; at < bytes.size(); at += chunk)
-            filler.add(bytes.substr(at, chunk), at + chunk >= bytes.size());
+        for (std::size_t at = 0; at < bytes.size(); at += chunk) {
+            const std::string_view piece = bytes.substr(at, chunk);
+            if (encoding == Encoding::Utf8)
+                filler.addRaw(piece);
+            else
+                filler.add(piece, at + chunk >= bytes.size());
+        }
     });
     return text;
 }
 
 PageText PageText::fromFile(const QString& path) {
     PageText text;
-    Workbench::instance().with(text.doc_, [&](QsciScintillaBase& view) {
+    const bool utf8 = Workbench::instance().with(text.doc_, [&](QsciScintillaBase& view) {
         Filler filler(view);
         filler.reserve(files::sizeOf(path));
-        files::readTextChunks(path, 1 << 20, [&](std::string_view c) { filler.add(c, false); });
-        filler.add({}, true);
+        // The document takes the bytes as they are while they may be UTF-8. ASCII is the same
+        // in both encodings, so a file found to be code page after pure ASCII goes on decoding;
+        // one that had UTF-8 sequences before turning out otherwise is read again.
+        Utf8Detector detector;
+        bool bom = false, first = true, decoding = false, again = false;
+        std::string held; // the start of a sequence cut by the end of a chunk
+        files::readTextChunks(path, 1 << 20, [&](std::string_view c) {
+            if (first) bom = startsWithUtf8Bom(c);
+            first = false;
+            if (decoding) return filler.add(c, false);
+            if (again) return;
+            if (!bom) detector.feed(c);
+            std::string joined;
+            if (!held.empty()) {
+                joined = held + std::string(c);
+                c = joined;
+            }
+            held.clear();
+            if (bom || !detector.invalid()) {
+                const std::size_t keep = static_cast<std::size_t>(detector.pendingBytes());
+                filler.addRaw(c.substr(0, c.size() - keep));
+                held = c.substr(c.size() - keep);
+            } else if (!detector.sawMultiByte()) {
+                decoding = true;
+                filler.addRawAsciiThenDecode(c);
+            } else {
+                again = true;
+            }
+        });
+        if (!decoding && !again) {
+            if (bom || detector.isUtf8()) {
+                filler.addRaw(held); // a UTF-8 file cut short keeps its last bytes as they are
+            } else {
+                decoding = true; // only ASCII before it: the rest is read as code page
+                filler.add(held, false);
+            }
+        }
+        if (again) {
+            filler.clear();
+            files::readTextChunks(path, 1 << 20, [&](std::string_view c) { filler.add(c, false); });
+            decoding = true;
+        }
+        if (decoding) filler.add({}, true);
+        return !decoding && (bom || detector.isUtf8());
     });
+    text.shared_->encoding = utf8 ? Encoding::Utf8 : Encoding::CodePage;
     return text;
 }
 
@@ -146,6 +208,7 @@ std::string PageText::utf8() const {
 }
 
 std::string PageText::bytes() const {
+    if (encoding() == Encoding::Utf8) return utf8();
     return Workbench::instance().with(doc_, [](QsciScintillaBase& view) {
         const long length = view.SendScintilla(S::SCI_GETLENGTH);
         const char* p = static_cast<const char*>(view.SendScintillaPtrResult(S::SCI_GETCHARACTERPOINTER));
@@ -161,6 +224,7 @@ bool PageText::hasBytes(std::string_view expected) const {
         const long length = view.SendScintilla(S::SCI_GETLENGTH);
         const char* p = static_cast<const char*>(view.SendScintillaPtrResult(S::SCI_GETCHARACTERPOINTER));
         std::string_view rest(p, static_cast<std::size_t>(length));
+        if (encoding() == Encoding::Utf8) return rest == expected;
         std::string piece;
         std::size_t matched = 0;
         while (!rest.empty()) {

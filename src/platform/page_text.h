@@ -2,9 +2,13 @@
 // A page's text as the edit box holds it: one editor document per page, so that showing a
 // page, typing into it and storing it never copy the whole text.
 //
-// PageText is a handle: copies share the document. The bytes it stands for are code-page
-// bytes; inside, the document holds them decoded (UTF-8 with invalid bytes kept raw).
+// PageText is a handle: copies share the document, its encoding and where the page was last
+// viewed. The bytes it stands for are in its encoding; inside, the document holds them in the
+// edit box's form (UTF-8; a code-page text decoded with its invalid bytes kept raw).
+#include "platform/encoding.h"
+
 #include <QString>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -17,12 +21,21 @@ class PageText {
     PageText& operator=(const PageText& other);
     ~PageText();
 
-    static PageText fromBytes(std::string_view bytes);
-    // The file's bytes up to its first zero byte, read and decoded in chunks; an unreadable
-    // file gives the empty text.
+    static PageText fromBytes(std::string_view bytes, Encoding encoding = Encoding::CodePage);
+    // The file's bytes up to its first zero byte, read in chunks; an unreadable file gives the
+    // empty text. The encoding is found in the same pass: UTF-8 when the bytes start with its
+    // byte-order mark or are valid UTF-8 with a multi-byte sequence, else the code page.
     static PageText fromFile(const QString& path);
 
-    std::string bytes() const; // the text in the code page
+    Encoding encoding() const { return shared_->encoding; }
+
+    // Where the page was last seen in the edit box, so that it comes back there.
+    struct View {
+        long anchor = 0, caret = 0, firstLine = 0, xOffset = 0;
+    };
+    View& lastView() const { return shared_->view; }
+
+    std::string bytes() const; // the text in its encoding
     // Whether the text in the code page is exactly these bytes; encodes piece by piece and
     // stops at the first difference, so no second copy of a large text is made.
     bool hasBytes(std::string_view expected) const;
@@ -32,11 +45,14 @@ class PageText {
     bool sameDocument(const PageText& other) const { return doc_ == other.doc_; }
 
     void* document() const { return doc_; } // for the edit box
-    static PageText adopt(void* document);  // takes one more reference
 
   private:
-    explicit PageText(void* doc) : doc_(doc) {}
+    struct Shared {
+        Encoding encoding = Encoding::CodePage;
+        View view;
+    };
     void* doc_;
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
 };
 
 } // namespace platform

@@ -156,7 +156,7 @@ std::string read(const QString& file, std::string_view section, std::string_view
 
 bool write(const QString& file, std::string_view section, std::string_view key, std::string_view value) {
     const std::string content = files::readAll(file); // every byte, zero bytes included
-    QDir().mkpath(QFileInfo(file).absolutePath());     // the per-user folder, on the first write
+    QDir().mkpath(QFileInfo(file).absolutePath());    // the per-user folder, on the first write
     return files::writeFile(file, writeToText(content, section, key, value)).ok;
 }
 

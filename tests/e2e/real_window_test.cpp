@@ -256,3 +256,16 @@ TEST_F(RealWindow, EscapeOnTheReviewGoesBackToEditing) {
     key(again, "ctrl+s");
     EXPECT_EQ(bytesOnceSaved(dir / "a.txt", "new content"), "new content");
 }
+
+// A UTF-8 file stays UTF-8: what is typed is written in UTF-8 beside its own characters.
+TEST_F(RealWindow, AUtf8FileIsEditedAndSavedInUtf8) {
+    const std::string text = "\xe4\xb8\xad\xe6\x96\x87\r\nsecond line\n"; // 中文
+    put(dir / "u.txt", text);
+    launch({(dir / "u.txt").string()});
+    const std::string window = waitForWindow("汀页本");
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(500ms);
+    typeText(window, "Hi ");
+    key(window, "ctrl+s");
+    EXPECT_EQ(bytesOnceSaved(dir / "u.txt", "Hi " + text), "Hi " + text);
+}

@@ -163,14 +163,50 @@ TEST_F(EditCommands, UndoFromTheMenuAndTheToolbar) {
     }
 }
 
-TEST_F(EditCommands, UndoCoversOnlyTheCurrentPagesEditsSinceItWasShown) {
+// A page comes back as it was left: caret, selection, scroll and its own undo record.
+TEST_F(EditCommands, PagesKeepTheirPlaceAndTheirUndoAcrossSwitches) {
+    std::string lines;
+    for (int i = 0; i < 3000; ++i)
+        lines += "line " + std::to_string(i) + "\r\n";
+    show(lines);
+    editBox().SendScintilla(S::SCI_GOTOLINE, 2000UL);
+    editBox().SendScintilla(S::SCI_SETFIRSTVISIBLELINE, 1990UL);
     type("first");
+    const long caretOnFirst = caret();
     window->action("新建文件(&N)")->trigger();
     type("second");
+    select(1, 4);
     tabs().setCurrent(0);
+
+    const struct {
+        const char* what;
+        long got, expected;
+    } kept[] = {
+        {"caret", caret(), caretOnFirst},
+        {"first visible line", editBox().SendScintilla(S::SCI_GETFIRSTVISIBLELINE), 1990},
+    };
+    for (const auto& k : kept)
+        EXPECT_EQ(k.got, k.expected) << k.what;
     menu("撤消(&Z)");
-    EXPECT_EQ(editBox().bytes(), "first") << "switching pages starts the undo record afresh";
-    EXPECT_EQ(pageBytes(1), "second");
+    EXPECT_EQ(pageBytes(0), lines) << "undo after a switch removes this page's typing";
+    EXPECT_EQ(pageBytes(1), "second") << "and never another page's";
+    menu("撤消(&Z)");
+    EXPECT_EQ(pageBytes(0), lines) << "undo never goes past the page's first state";
+
+    tabs().setCurrent(1);
+    EXPECT_EQ(selectionStart(), 1);
+    EXPECT_EQ(selectionEnd(), 4);
+    menu("撤消(&Z)");
+    EXPECT_EQ(pageBytes(1), "");
+
+    // A page that is replaced starts fresh.
+    window->action("关闭本页(&W)", window->标签选项)->trigger();
+    tabs().setCurrent(0);
+    ui.answers.push_back(platform::Answer::No); // do not save the first page
+    window->action("关闭本页(&W)", window->标签选项)->trigger();
+    EXPECT_EQ(caret(), 0);
+    menu("撤消(&Z)");
+    EXPECT_EQ(pageBytes(0), "");
 }
 
 TEST_F(EditCommands, SelectAllSelectsTheWholeTextWithTheCaretAtTheEnd) {

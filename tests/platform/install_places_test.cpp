@@ -19,7 +19,8 @@ namespace {
 
 // Restores an environment variable when the test ends.
 struct SavedVariable {
-    explicit SavedVariable(const char* name) : name(name), value(qgetenv(name)), was(qEnvironmentVariableIsSet(name)) {}
+    explicit SavedVariable(const char* name)
+        : name(name), value(qgetenv(name)), was(qEnvironmentVariableIsSet(name)) {}
     ~SavedVariable() {
         if (was)
             qputenv(name, value);
@@ -41,7 +42,8 @@ TEST(InstallPlaces, TheSettingsFileStaysBesideAPortableCopyOnly) {
     for (const QString& d : {writable, closed, closedWithFile, userHome})
         QDir().mkpath(d);
     QFile(closedWithFile + "/ConfigQdx.INI").open(QIODevice::WriteOnly);
-    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    const auto readOnly =
+        QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
     QFile::setPermissions(closed, readOnly);
     QFile::setPermissions(closedWithFile, readOnly);
     qputenv("HOME", QFile::encodeName(userHome));
@@ -56,10 +58,10 @@ TEST(InstallPlaces, TheSettingsFileStaysBesideAPortableCopyOnly) {
         {"a writable folder", writable, nullptr, writable + "/ConfigQdx.INI", writable},
         {"the file already there", closedWithFile, "/cfg", closedWithFile + "/ConfigQdx.INI", userHome},
         {"a read-only folder, XDG_CONFIG_HOME set", closed, "/cfg", "/cfg/tingyeben/ConfigQdx.INI", userHome},
-        {"a read-only folder, XDG_CONFIG_HOME unset", closed, nullptr, userHome + "/.config/tingyeben/ConfigQdx.INI",
-         userHome},
-        {"a relative XDG_CONFIG_HOME is ignored", closed, "cfg", userHome + "/.config/tingyeben/ConfigQdx.INI",
-         userHome},
+        {"a read-only folder, XDG_CONFIG_HOME unset", closed, nullptr,
+         userHome + "/.config/tingyeben/ConfigQdx.INI", userHome},
+        {"a relative XDG_CONFIG_HOME is ignored", closed, "cfg",
+         userHome + "/.config/tingyeben/ConfigQdx.INI", userHome},
     };
     for (const auto& c : cases) {
         if (c.configHome)
