@@ -2,6 +2,7 @@
 // so that peak memory belongs to that mode alone:
 //   page_bench floor <MB>     read + decode + hand to a bare edit box (the floor)
 //   page_bench open <MB>      the program opens the file from its command line
+//   page_bench open-utf8 <MB> the same text as UTF-8 (its encoding found while reading)
 //   page_bench typing <MB>    one keystroke on that page, and on a 1 KB page
 //   page_bench switch <MB>    switching from an empty page to that page
 //   page_bench many           500 files of 20 KB: open, review at the close box, save all
@@ -11,6 +12,7 @@
 #include "document/saving.h"
 #include "platform/codepage.h"
 #include "platform/edit_box.h"
+#include "platform/encoding.h"
 #include "platform/files.h"
 #include "support/bench_common.h"
 
@@ -73,8 +75,29 @@ int floorMode(int mb) {
     return 0;
 }
 
+int openUtf8Mode(int mb) {
+    const QString path = writeTempFile(QString("big-%1mb-utf8.txt").arg(mb),
+                                       platform::codepage::decode(chineseText(std::size_t(mb) << 20)));
+    {
+        platform::Utf8Detector detector;
+        const std::string bytes = platform::files::readText(path);
+        const auto scan = Clock::now();
+        detector.feed(bytes);
+        std::printf("detection alone over %zu bytes of UTF-8: %.3f s\n", bytes.size(), secondsSince(scan));
+    }
+    resetPeakMemory();
+    const auto start = Clock::now();
+    App a(QStringList{path});
+    settle(*a.window);
+    std::printf("open UTF-8 from the command line (%d MB of GBK text): %.3f s, peak %ld MiB, page is %s\n",
+                mb, secondsSince(start), peakMemoryMiB(),
+                qPrintable(platform::encodingName(a.program.store.firstPageText.encoding())));
+    return 0;
+}
+
 int openMode(int mb) {
     const QString path = bigFile(mb);
+    resetPeakMemory();
     const auto start = Clock::now();
     App a(QStringList{path});
     settle(*a.window);
@@ -203,6 +226,7 @@ int main(int argc, char** argv) {
     const int mb = argc > 2 ? std::atoi(argv[2]) : 100;
     if (mode == "floor") return floorMode(mb);
     if (mode == "open") return openMode(mb);
+    if (mode == "open-utf8") return openUtf8Mode(mb);
     if (mode == "typing") return typingMode(mb);
     if (mode == "switch") return switchMode(mb);
     if (mode == "many") return manyMode();

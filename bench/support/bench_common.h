@@ -17,6 +17,8 @@ QString writeTempFile(const QString& name, const std::string& bytes);
 double secondsSince(std::chrono::steady_clock::time_point start);
 double median(std::vector<double> values);
 long peakMemoryMiB();
+// Starts the peak over from what the process holds now (preparing fixtures is not measured).
+void resetPeakMemory();
 
 // Answers Yes to every question and cancels every dialog.
 class YesInteraction : public platform::Interaction {

@@ -24,6 +24,20 @@ void Utf8Detector::feed(std::string_view chunk) {
             if (--needed_ == 0) multiByte_ = true;
             continue;
         }
+        // Most of a Chinese text is three-byte sequences with no special range: take them
+        // whole while they last.
+        const auto* p = reinterpret_cast<const unsigned char*>(chunk.data());
+        if (c >= 0xE1 && c <= 0xEF && c != 0xED && i + 2 < chunk.size() && (p[i + 1] & 0xC0) == 0x80 &&
+            (p[i + 2] & 0xC0) == 0x80) {
+            std::size_t j = i;
+            do {
+                j += 3;
+            } while (j + 2 < chunk.size() && p[j] >= 0xE1 && p[j] <= 0xEF && p[j] != 0xED &&
+                     (p[j + 1] & 0xC0) == 0x80 && (p[j + 2] & 0xC0) == 0x80);
+            multiByte_ = true;
+            i = j - 1; // the loop's step brings i to the byte that ended the run
+            continue;
+        }
         if (c < 0x80) {
             // Runs of ASCII are the common case: skip them eight at a time.
             while (i + 8 < chunk.size()) {

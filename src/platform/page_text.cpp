@@ -69,6 +69,10 @@ class Filler {
         view_.SendScintilla(S::SCI_SETUNDOCOLLECTION, 1UL);
         view_.SendScintilla(S::SCI_EMPTYUNDOBUFFER);
     }
+    // Bytes that go in as they are take exactly their own room.
+    void reserveRaw(std::size_t bytes) {
+        view_.SendScintilla(S::SCI_ALLOCATE, static_cast<unsigned long>(bytes + 16));
+    }
     void reserve(std::size_t bytes) {
         // Decoding grows Chinese text by about half; reserving avoids regrowing the buffer.
         view_.SendScintilla(S::SCI_ALLOCATE, static_cast<unsigned long>(bytes + bytes / 2 + 16));
@@ -132,7 +136,10 @@ PageText PageText::fromBytes(std::string_view bytes, Encoding encoding) {
     text.shared_->encoding = encoding;
     Workbench::instance().with(text.doc_, [&](QsciScintillaBase& view) {
         Filler filler(view);
-        filler.reserve(bytes.size());
+        if (encoding == Encoding::Utf8)
+            filler.reserveRaw(bytes.size());
+        else
+            filler.reserve(bytes.size());
         const std::size_t chunk = 1 << 20;
         for (std::size_t at = 0; at < bytes.size(); at += chunk) {
             const std::string_view piece = bytes.substr(at, chunk);
@@ -149,7 +156,12 @@ PageText PageText::fromFile(const QString& path) {
     PageText text;
     const bool utf8 = Workbench::instance().with(text.doc_, [&](QsciScintillaBase& view) {
         Filler filler(view);
-        filler.reserve(files::sizeOf(path));
+        const std::size_t size = files::sizeOf(path);
+        bool reservedForDecoding = false;
+        auto reserveForDecoding = [&] {
+            if (!reservedForDecoding) filler.reserve(size);
+            reservedForDecoding = true;
+        };
         // The document takes the bytes as they are while they may be UTF-8. ASCII is the same
         // in both encodings, so a file found to be code page after pure ASCII goes on decoding;
         // one that had UTF-8 sequences before turning out otherwise is read again.
@@ -158,22 +170,31 @@ PageText PageText::fromFile(const QString& path) {
         std::string held; // the start of a sequence cut by the end of a chunk
         files::readTextChunks(path, 1 << 20, [&](std::string_view c) {
             if (first) bom = startsWithUtf8Bom(c);
-            first = false;
             if (decoding) return filler.add(c, false);
             if (again) return;
             if (!bom) detector.feed(c);
+            if (first) {
+                // The first chunk tells which room the text will need: its bytes as they are,
+                // or decoded code page (about half as large again).
+                if (bom || !detector.invalid())
+                    filler.reserveRaw(size);
+                else
+                    reserveForDecoding();
+            }
             std::string joined;
             if (!held.empty()) {
                 joined = held + std::string(c);
                 c = joined;
             }
             held.clear();
+            first = false;
             if (bom || !detector.invalid()) {
                 const std::size_t keep = static_cast<std::size_t>(detector.pendingBytes());
                 filler.addRaw(c.substr(0, c.size() - keep));
                 held = c.substr(c.size() - keep);
             } else if (!detector.sawMultiByte()) {
                 decoding = true;
+                reserveForDecoding();
                 filler.addRawAsciiThenDecode(c);
             } else {
                 again = true;
@@ -184,11 +205,13 @@ PageText PageText::fromFile(const QString& path) {
                 filler.addRaw(held); // a UTF-8 file cut short keeps its last bytes as they are
             } else {
                 decoding = true; // only ASCII before it: the rest is read as code page
+                reserveForDecoding();
                 filler.add(held, false);
             }
         }
         if (again) {
             filler.clear();
+            reserveForDecoding();
             files::readTextChunks(path, 1 << 20, [&](std::string_view c) { filler.add(c, false); });
             decoding = true;
         }
