@@ -48,7 +48,6 @@ HOT = {
 
 LED_ON = "#46ff7e"
 LED_CORE = "#b4ffc8"
-LED_OFF = "#0c2414"
 
 STROKE = 2
 RADIUS = 2
@@ -309,9 +308,10 @@ def program_icon() -> str:
 # Clock digits (12 x 17 seven-segment, drawn over black)
 # --------------------------------------------------------------------------
 
-# Segment centre lines, then a hexagon of half-thickness 1 around each one.
+# Segment centre lines, then a hexagon of half-thickness 1 around each one. The middle line
+# sits on whole pixels so that it is as sharp as the others at 12 x 17.
 _X0, _X1 = 2, 10
-_YT, _YM, _YB = 2, 8.5, 15
+_YT, _YM, _YB = 2, 8, 15
 SEGMENTS = {
     "a": ((_X0, _YT), (_X1, _YT)),
     "b": ((_X1, _YT), (_X1, _YM)),
@@ -344,11 +344,10 @@ def polygon(points, extra="") -> str:
     return f'<polygon points="{pts}"{extra}/>\n'
 
 
+# Only the lit segments are drawn: faint unlit ones make every digit look like an 8 at this
+# size. The blank picture (not shown by the clock) is therefore empty.
 def digit_svg(lit: str, title: str) -> str:
     body = ""
-    for seg in "abcdefg":
-        if seg not in lit:
-            body += polygon(segment_points(seg), f' fill="{LED_OFF}"')
     for seg in "abcdefg":
         if seg in lit:
             body += polygon(segment_points(seg), f' fill="{LED_ON}"')

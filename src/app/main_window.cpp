@@ -226,14 +226,20 @@ void MainWindow::buildClock(QWidget* client) {
     auto* caption = new QLabel("当前时间：", 分组框_时间);
     caption->setObjectName("标签1");
     caption->setGeometry(3, 12, 52, 18);
-    auto colon = [&](const char* name, int left) {
+    auto picture = [&](const char* name, int left) {
         auto* label = new QLabel(分组框_时间);
         label->setObjectName(name);
         label->setGeometry(left, 12, 12, 17);
         return label;
     };
-    标签_时间冒号 = colon("标签_时间冒号", 81);
-    标签_时间冒号1 = colon("标签_时间冒号1", 117);
+    picture("标签_时间十位", 57);
+    picture("标签_时间个位", 69);
+    标签_时间冒号 = picture("标签_时间冒号", 81);
+    picture("标签_分钟十位", 93);
+    picture("标签_分钟个位", 105);
+    标签_时间冒号1 = picture("标签_时间冒号1", 117);
+    picture("标签_秒数十位", 129);
+    picture("标签_秒数个位", 141);
 }
 
 void MainWindow::buildMenus() {

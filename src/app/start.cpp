@@ -1,5 +1,6 @@
 #include "app/start.h"
 
+#include "app/clock_pictures.h"
 #include "app/main_window.h"
 #include "app/opening.h"
 #include "app/page_switching.h"
@@ -8,21 +9,9 @@
 #include "platform/numbers.h"
 #include "platform/profile.h"
 
-#include <QPainter>
-#include <QSvgRenderer>
-
 namespace app {
 
 namespace {
-
-// A picture of the clock's set, drawn on black as the set's masked pictures are.
-QPixmap clockPicture(const QString& name) {
-    QPixmap pixmap(12, 17);
-    pixmap.fill(Qt::black);
-    QPainter painter(&pixmap);
-    QSvgRenderer(QString(":/clock/%1.svg").arg(name)).render(&painter);
-    return pixmap;
-}
 
 // A value of the settings file; section and key names are code-page text there.
 std::string setting(Program& p, const char* section, const char* key) {
@@ -62,7 +51,7 @@ void onMainWindowCreated(Program& p) {
     p.newFileCounter = 1;
     refreshStatusBar(p);
     if (p.loadHiddenWindows) p.loadHiddenWindows(p);
-    const QPixmap colon = clockPicture("colon");
+    const QPixmap colon = clockPicture(clockColonPicture);
     w.标签_时间冒号->setPixmap(colon);
     w.标签_时间冒号1->setPixmap(colon);
     p.通用对话框_打开文件.directory = platform::files::dialogStartDirectory(p.programDirectory);
