@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/new_page.h"
 #include "app/opening.h"
+#include "calendar/calendar_window.h"
 #include "document/document_commands.h"
 #include "editing/editing_wiring.h"
 
@@ -17,6 +18,7 @@ void connectCommands(Program& p) {
     onButton(p, "图形按钮_打开文件", openFiles);
     document::connectDocumentCommands(p);
     editing::connectEditingCommands(p);
+    calendar::connectCalendarCommands(p);
 }
 
 } // namespace app
