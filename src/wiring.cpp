@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/new_page.h"
 #include "app/opening.h"
+#include "calendar/calendar_window.h"
 #include "clock/clock_wiring.h"
 #include "document/document_commands.h"
 #include "editing/editing_wiring.h"
@@ -18,6 +19,7 @@ void connectCommands(Program& p) {
     onButton(p, "图形按钮_打开文件", openFiles);
     document::connectDocumentCommands(p);
     editing::connectEditingCommands(p);
+    calendar::connectCalendarCommands(p);
     timeclock::connectClockCommands(p);
 }
 
