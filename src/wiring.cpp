@@ -4,8 +4,10 @@
 #include "app/main_window.h"
 #include "app/new_page.h"
 #include "app/opening.h"
+#include "cipher/cipher_window.h"
 #include "document/document_commands.h"
 #include "editing/editing_wiring.h"
+#include "print/print_command.h"
 
 namespace app {
 
@@ -17,6 +19,8 @@ void connectCommands(Program& p) {
     onButton(p, "图形按钮_打开文件", openFiles);
     document::connectDocumentCommands(p);
     editing::connectEditingCommands(p);
+    print::connectPrintCommands(p);
+    cipher::connectCipherCommands(p);
 }
 
 } // namespace app
