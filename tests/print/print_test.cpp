@@ -176,3 +176,12 @@ TEST_F(Printing, StatusBarComesBackAfterTheJob) {
     EXPECT_FALSE(window->进度条->isVisible());
     EXPECT_EQ(window->进度条->value(), 0);
 }
+
+TEST_F(Printing, PrinterThatCannotStartPrintsNothingAndSaysNothing) {
+    show("text");
+    ui.printToFile = folder.path() + "/no such folder/printed.pdf";
+    print();
+    EXPECT_FALSE(QFile::exists(ui.printToFile));
+    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_FALSE(window->进度条->isVisible());
+}
