@@ -8,7 +8,6 @@
 #include "platform/owned_window.h"
 
 #include <QFileInfo>
-#include <QTimer>
 
 namespace cipher {
 
@@ -20,11 +19,9 @@ QString chooseFile(app::Program& p) {
     app::suspendTopmost(p, 1);
     const QStringList chosen = p.通用对话框_打开文件.show(p);
     app::suspendTopmost(p, 0);
-    // MainWindow comes back on top in a new native window; once it is up, mark CipherWindow
-    // as its own again, or the window manager lets MainWindow cover it.
-    if (QWidget* window = p.cipherWindow) {
-        QTimer::singleShot(300, window, [&p, window] { platform::keepAboveOwner(*window, *p.window); });
-    }
+    // MainWindow comes back on top in a new native window: mark CipherWindow as its own
+    // again, or the window manager lets MainWindow cover it.
+    if (QWidget* window = p.cipherWindow) platform::keepAboveOwner(*window, *p.window);
     return chosen.isEmpty() ? QString() : chosen.front();
 }
 
