@@ -6,8 +6,10 @@
 #include "app/opening.h"
 #include "calendar/calendar_window.h"
 #include "clock/clock_wiring.h"
+#include "cipher/cipher_window.h"
 #include "document/document_commands.h"
 #include "editing/editing_wiring.h"
+#include "print/print_command.h"
 
 namespace app {
 
@@ -21,6 +23,8 @@ void connectCommands(Program& p) {
     editing::connectEditingCommands(p);
     calendar::connectCalendarCommands(p);
     timeclock::connectClockCommands(p);
+    print::connectPrintCommands(p);
+    cipher::connectCipherCommands(p);
 }
 
 } // namespace app

@@ -31,6 +31,9 @@ struct Program {
     QPointer<QWidget> jumpWindow; // the open JumpWindow, if any
     int skipSaveAllConfirm = 0;
     int closeCancelled = 0;
+    QString cipherPassword;         // the last password typed into CipherWindow
+    int cipherAlgorithm = 1;        // 1: DES, 2: RC4
+    QPointer<QWidget> cipherWindow; // the open CipherWindow, if any
 
     CommonDialog 通用对话框_打开文件;
 

@@ -24,6 +24,8 @@ class ScriptedInteraction : public platform::Interaction {
     std::deque<std::optional<QFont>> fonts;
     std::deque<std::optional<QString>> folders;
     std::deque<bool> prints;
+    // Where a confirmed print dialog sends the job: a PDF file (none: the printer as it is).
+    QString printToFile;
 
     // Runs while each question is up (a timer firing under a message box, say).
     std::function<void()> whileAsking;
@@ -60,11 +62,15 @@ class ScriptedInteraction : public platform::Interaction {
         asked.push_back({Asked::Folder, {}, {}});
         return next(folders);
     }
-    bool showPrintDialog(QWidget*, QPrinter&) override {
+    bool showPrintDialog(QWidget*, QPrinter& printer) override {
         asked.push_back({Asked::Print, {}, {}});
         if (prints.empty()) return false;
         bool b = prints.front();
         prints.pop_front();
+        if (b && !printToFile.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printToFile);
+        }
         return b;
     }
 

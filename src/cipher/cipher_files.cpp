@@ -1,0 +1,64 @@
+#include "cipher/cipher_files.h"
+
+#include "app/main_window.h"
+#include "app/page_switching.h"
+#include "platform/cipher.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/owned_window.h"
+
+#include <QFileInfo>
+
+namespace cipher {
+
+namespace {
+
+// Shows the shared file dialog with always-on-top taken away; the chosen path, empty when
+// cancelled.
+QString chooseFile(app::Program& p) {
+    app::suspendTopmost(p, 1);
+    const QStringList chosen = p.通用对话框_打开文件.show(p);
+    app::suspendTopmost(p, 0);
+    // MainWindow comes back on top in a new native window: mark CipherWindow as its own
+    // again, or the window manager lets MainWindow cover it.
+    if (QWidget* window = p.cipherWindow) platform::keepAboveOwner(*window, *p.window);
+    return chosen.isEmpty() ? QString() : chosen.front();
+}
+
+} // namespace
+
+void encryptCurrentPage(app::Program& p) {
+    app::CommonDialog& dialog = p.通用对话框_打开文件;
+    dialog.kind = platform::FileDialogKind::Save;
+    dialog.title = "保存加密后的" + app::tipOf(p, app::currentPage(p)) + "文件";
+    const QString path = chooseFile(p);
+    if (path.isEmpty()) return;
+    const std::string text = p.store.textOf(app::currentPage(p)).bytes();
+    const std::string encrypted = platform::cipher::encryptData(text, p.cipherPassword, p.cipherAlgorithm);
+    // Even zero bytes encrypt to a salt and a tag, so no bytes means the cipher could not
+    // run; the file is then left as it was rather than emptied.
+    if (encrypted.empty()) return;
+    platform::files::writeFile(path, encrypted);
+}
+
+void decryptFileToNewPage(app::Program& p) {
+    app::CommonDialog& dialog = p.通用对话框_打开文件;
+    dialog.kind = platform::FileDialogKind::Open;
+    dialog.title = "打开加密后的文件解密！";
+    const QString path = chooseFile(p);
+    if (path.isEmpty()) return;
+    const QString name = QFileInfo(path).fileName();
+    std::string plain =
+        platform::cipher::decryptData(platform::files::readAll(path), p.cipherPassword, p.cipherAlgorithm);
+    if (const std::size_t zero = plain.find('\0'); zero != std::string::npos) plain.resize(zero);
+
+    // The store holds the new page before the tab strip shows it.
+    p.store.append(app::PageText::fromBytes(plain), path, app::colourPairText(app::kBlack, app::kDarkGreen));
+    platform::TabStrip& tabs = *p.window->高级选择夹_标签;
+    tabs.appendTab(platform::codepage::firstBytes(platform::codepage::fromQString(name), 8) + "...");
+    tabs.setCurrent(tabs.count() - 1);
+    tabs.setTip(tabs.current(), name);
+    app::refreshStatusBar(p);
+}
+
+} // namespace cipher

@@ -1,0 +1,175 @@
+#include "cipher/cipher_window.h"
+
+#include "app/commands.h"
+#include "app/frame.h"
+#include "app/main_window.h"
+#include "cipher/cipher_files.h"
+#include "platform/owned_window.h"
+
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QWindow>
+#include <algorithm>
+
+namespace cipher {
+
+namespace {
+
+const QColor kBackground(204, 232, 207);
+const char* const kEncryptCaption = "加密文件";
+const char* const kDecryptCaption = "解密文件";
+const char* const kEncryptTitle = "对当前页面文本进行加密！";
+const char* const kDecryptTitle = "对加密后的文本进行解密！";
+const char* const kEncryptPrompt = "加密密码：";
+const char* const kDecryptPrompt = "解密密码：";
+// The label's line break is the platform's own.
+const char* const kNote = "  加密文件只对当前页面文本文件操作，解密文件对加密后的文本文件进行操作！\n"
+                          "注意：加密时请记清楚加密的算法，解密时必须需要相同的算法和密码！";
+
+// The radio buttons' captions do not fit their 62 pixels beside the indicator in our font.
+void widenToFit(QWidget& control) {
+    control.resize(std::max(control.width(), control.sizeHint().width()), control.height());
+}
+
+} // namespace
+
+CipherWindow::CipherWindow(app::Program& program, QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint),
+      p_(program) {
+    setObjectName("CipherWindow");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(kEncryptTitle);
+    setWindowIcon(owner->windowIcon());
+    setFixedSize(kOuterWidth, kOuterHeight);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kBackground);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    QFont small = font();
+    small.setPixelSize(12);
+    setFont(small);
+
+    标签1 = new QLabel(kEncryptPrompt, this);
+    标签1->setObjectName("标签1");
+    标签1->setGeometry(3, 0, 69, 20);
+
+    编辑框_密码 = new QLineEdit(this);
+    编辑框_密码->setObjectName("编辑框_密码");
+    编辑框_密码->setGeometry(3, 21, 293, 26);
+    QPalette white = 编辑框_密码->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    编辑框_密码->setPalette(white);
+
+    按钮_加密 = new QPushButton(kEncryptCaption, this);
+    按钮_加密->setObjectName("按钮_加密");
+    按钮_加密->setGeometry(308, 22, 66, 26);
+    按钮_加密->setEnabled(false);
+
+    选择框_加密解密 = new QCheckBox(kDecryptCaption, this);
+    选择框_加密解密->setObjectName("选择框_加密解密");
+    选择框_加密解密->setGeometry(3, 60, 74, 18);
+
+    单选框1 = new QRadioButton("DES算法", this);
+    单选框1->setObjectName("单选框1");
+    单选框1->setGeometry(138, 64, 62, 14);
+    widenToFit(*单选框1);
+    单选框1->setChecked(true);
+    单选框2 = new QRadioButton("RC4算法", this);
+    单选框2->setObjectName("单选框2");
+    单选框2->setGeometry(231, 64, 62, 14);
+    widenToFit(*单选框2);
+    auto* group = new QButtonGroup(this);
+    group->addButton(单选框1);
+    group->addButton(单选框2);
+
+    标签2 = new QLabel(kNote, this);
+    标签2->setObjectName("标签2");
+    标签2->setGeometry(9, 86, 368, 48);
+    标签2->setWordWrap(true);
+    // A size smaller, so that the note's second sentence fits on one line and all of it in the
+    // label's three lines.
+    QFont note = small;
+    note.setPixelSize(11);
+    标签2->setFont(note);
+    标签2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    p_.cipherAlgorithm = 1;
+    connect(编辑框_密码, &QLineEdit::textChanged, this,
+            [this](const QString& text) { onPasswordChanged(text); });
+    connect(选择框_加密解密, &QCheckBox::clicked, this, [this] { onModeClicked(); });
+    connect(单选框1, &QRadioButton::clicked, this, [this] {
+        if (单选框1->isChecked()) p_.cipherAlgorithm = 1;
+    });
+    connect(单选框2, &QRadioButton::clicked, this, [this] {
+        if (单选框2->isChecked()) p_.cipherAlgorithm = 2;
+    });
+    connect(按钮_加密, &QPushButton::clicked, this, [this] { onButtonClicked(); });
+}
+
+void CipherWindow::fitOuterSize() {
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    setFixedSize(kOuterWidth - frame.left() - frame.right(), kOuterHeight - frame.top() - frame.bottom());
+}
+
+void CipherWindow::moveEvent(QMoveEvent* event) {
+    // The window manager's frame becomes known once it has placed the window.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (!fittedToFrame_ && !frame.isNull()) {
+        fittedToFrame_ = true;
+        fitOuterSize();
+        app::centreOverMainWindow(*this, *p_.window);
+    }
+    QWidget::moveEvent(event);
+}
+
+void CipherWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CipherWindow::onPasswordChanged(const QString& text) {
+    // An emptied box keeps the last password; only a typed one replaces it.
+    按钮_加密->setEnabled(!text.isEmpty());
+    if (!text.isEmpty()) p_.cipherPassword = text;
+}
+
+void CipherWindow::onModeClicked() {
+    const bool decrypt = 选择框_加密解密->isChecked();
+    按钮_加密->setText(decrypt ? kDecryptCaption : kEncryptCaption);
+    setWindowTitle(decrypt ? kDecryptTitle : kEncryptTitle);
+    标签1->setText(decrypt ? kDecryptPrompt : kEncryptPrompt);
+}
+
+void CipherWindow::onButtonClicked() {
+    if (按钮_加密->text() == kEncryptCaption)
+        encryptCurrentPage(p_);
+    else
+        decryptFileToNewPage(p_);
+}
+
+void openCipherWindow(app::Program& p) {
+    if (QWidget* open = p.cipherWindow; open && open->isVisible()) {
+        if (open->isMinimized()) open->showNormal();
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto* window = new CipherWindow(p, p.window);
+    p.cipherWindow = window;
+    app::centreOverMainWindow(*window, *p.window);
+    window->show();
+    platform::keepAboveOwner(*window, *p.window);
+    window->fitOuterSize();
+    app::centreOverMainWindow(*window, *p.window);
+    window->activateWindow();
+}
+
+void connectCipherCommands(app::Program& p) {
+    app::onAction(p, p.window->action("加密解密(&J)"), openCipherWindow);
+}
+
+} // namespace cipher

@@ -1,0 +1,27 @@
+#pragma once
+// Printing the current page as plain lines on the printer the user picks.
+#include "app/program.h"
+
+#include <functional>
+#include <string_view>
+
+namespace platform {
+class PrintJob;
+}
+
+namespace print {
+
+// "打印文件(&P)", "打印本页(&P)" and the toolbar's print button.
+void printPage(app::Program& p);
+
+// Prints code-page text line by line: lines end at CR LF, a lone CR or a lone LF, and an
+// empty line leaves an empty printed line. Bytes that are not valid GBK print as U+FFFD.
+// sheetDone runs after every finished sheet.
+void writeText(platform::PrintJob& job, std::string_view text, const std::function<void()>& sheetDone);
+
+// How many lines the text has (line ends + 1).
+std::size_t countLines(std::string_view text);
+
+void connectPrintCommands(app::Program& p);
+
+} // namespace print
