@@ -6,6 +6,7 @@
 #include "app/opening.h"
 #include "document/document_commands.h"
 #include "editing/editing_wiring.h"
+#include "player/player_commands.h"
 
 namespace app {
 
@@ -17,6 +18,7 @@ void connectCommands(Program& p) {
     onButton(p, "图形按钮_打开文件", openFiles);
     document::connectDocumentCommands(p);
     editing::connectEditingCommands(p);
+    player::connectPlayerCommands(p);
 }
 
 } // namespace app
