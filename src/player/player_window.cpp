@@ -109,13 +109,17 @@ QListWidget* PlayerWindow::checkList(const QString& name, QWidget* page, const Q
     list->setGeometry(geometry);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One line each: a search that adds thousands of items, with events run between them,
+    // would otherwise measure every item again at each relayout.
+    list->setUniformItemSizes(true);
     return list;
 }
 
 void PlayerWindow::buildPlaylistTab(QWidget* page) {
     标签1 = label("标签1", "播放列表：", page, {0, 20, 120, 12});
-    // The path list lies under the name list, which covers it.
+    // The path list lies under the name list.
     选择列表框_文件路径1 = checkList("选择列表框_文件路径1", page, {0, 59, 203, 146});
+    选择列表框_文件路径1->hide(); // never seen: hidden, it costs no painting while a list grows
     选择列表框_文件列表1 = checkList("选择列表框_文件列表1", page, {-13, 34, 217, 220});
     图形按钮_播放2 = pictureButton("图形按钮_播放2", "player/note", page, 0, 256);
     图形按钮_暂停 = pictureButton("图形按钮_暂停", "player/pause", page, 30, 256);
@@ -129,6 +133,7 @@ void PlayerWindow::buildPlaylistTab(QWidget* page) {
 void PlayerWindow::buildSearchTab(QWidget* page) {
     标签2 = label("标签2", "搜索到的文件列表：", page, {0, 20, 120, 12});
     选择列表框_文件路径 = checkList("选择列表框_文件路径", page, {0, 162, 203, 81});
+    选择列表框_文件路径->hide();
     选择列表框_文件列表 = checkList("选择列表框_文件列表", page, {-12, 34, 217, 220});
     QStringList frames;
     for (int i = 0; i < 8; ++i)

@@ -4,6 +4,7 @@
 #include "player/player_window.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 
 namespace player {
@@ -19,13 +20,23 @@ void PlayerWindow::search() {
     const QPointer<PlayerWindow> alive(this);
     SearchHooks hooks;
     hooks.found = [this](const QString& name, const QString& path) { results().append(name, path); };
-    hooks.keepGoing = [alive] {
+    // Events run at every folder; the result list is repainted at most every 40 ms, which
+    // still shows the results as they come but keeps a search of thousands of folders from
+    // spending its time painting the list again for every item.
+    QElapsedTimer sincePaint;
+    sincePaint.start();
+    hooks.keepGoing = [&, alive] {
+        if (!alive) return false;
+        const bool paint = sincePaint.elapsed() >= 40;
+        选择列表框_文件列表->setUpdatesEnabled(paint);
+        if (paint) sincePaint.restart();
         QCoreApplication::processEvents();
         // The window may have been closed (or destroyed with MainWindow) meanwhile.
         return alive && !alive->closing_;
     };
     searchMp3Files(root, hooks);
     if (!alive) return;
+    选择列表框_文件列表->setUpdatesEnabled(true);
     图片框_搜索->hide();
     searching_ = false;
 }
