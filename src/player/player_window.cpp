@@ -60,7 +60,6 @@ PlayerWindow::PlayerWindow(app::Program& program, QWidget* owner)
     setWindowTitle("MP3播放器");
     setWindowIcon(QIcon(":/player/icon.svg"));
     setFixedSize(kWidth, kHeight);
-    setStyleSheet(kStyle);
     QFont small = font();
     small.setPixelSize(12);
     setFont(small);
@@ -72,6 +71,9 @@ PlayerWindow::PlayerWindow(app::Program& program, QWidget* owner)
 
     高级选择夹1 = new TabPanel("高级选择夹1", this);
     高级选择夹1->setGeometry(311, 38, 205, 287);
+    // The skin's colours for the tab strip's controls only: the dialogs and message boxes
+    // opened over this window keep the system's look.
+    高级选择夹1->setStyleSheet(kStyle);
     buildPlaylistTab(高级选择夹1->addPage("播放列表"));
     buildSearchTab(高级选择夹1->addPage("磁盘搜索"));
     buildSettingsTab(高级选择夹1->addPage("设置"));
