@@ -144,6 +144,8 @@ TEST_F(PlayerWindowTest, HiddenByItsButtonAndBroughtBackWithItsPlaylist) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(&open(), &w);
     EXPECT_TRUE(w.isVisible());
+    QTest::keyClick(&w, Qt::Key_Escape); // Esc does not close it
+    EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(texts(w.选择列表框_文件列表1), QStringList({"a.mp3"}));
     open(); // already shown: still the one window
     EXPECT_EQ(window->findChildren<PlayerWindow*>().size(), 1);
