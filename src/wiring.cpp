@@ -10,6 +10,7 @@
 #include "document/document_commands.h"
 #include "editing/editing_wiring.h"
 #include "print/print_command.h"
+#include "player/player_commands.h"
 
 namespace app {
 
@@ -25,6 +26,7 @@ void connectCommands(Program& p) {
     timeclock::connectClockCommands(p);
     print::connectPrintCommands(p);
     cipher::connectCipherCommands(p);
+    player::connectPlayerCommands(p);
 }
 
 } // namespace app

@@ -1,0 +1,93 @@
+// The playlist tab, the play controls, the meter's timer and the close question.
+#include "app/main_window.h"
+#include "app/page_switching.h"
+#include "platform/audio.h"
+#include "player/player_settings.h"
+#include "player/player_window.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+namespace player {
+
+namespace audio = platform::audio;
+
+void PlayerWindow::playSelected() {
+    // With nothing selected the path is empty: what played ends and nothing starts.
+    audio::playMusic(playlist().selectedPath());
+    图形按钮_播放->hide();
+}
+
+void PlayerWindow::onPlayClicked() {
+    if (audio::musicState() == audio::paused) {
+        audio::resumeMusic();
+        图形按钮_播放->hide();
+        return;
+    }
+    playSelected();
+}
+
+void PlayerWindow::onPauseClicked() {
+    audio::pauseMusic();
+    图形按钮_播放->show();
+}
+
+void PlayerWindow::onStopClicked() {
+    audio::stopMusic();
+    图形按钮_播放->show();
+}
+
+void PlayerWindow::addFiles() {
+    QString folder = readSetting(p_, "默认音乐文件夹");
+    if (folder.isEmpty()) folder = QDir::currentPath();
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogKind::OpenMany;
+    request.title = "请选择你要打开的MP3文件，支持多选！";
+    request.filter = "音频文件(*.mp3)|*.mp3|所有文件(*.*)|*.*|";
+    request.directory = folder;
+    for (const QString& path : p_.ui->fileDialog(this, request))
+        playlist().append(QFileInfo(path).fileName(), path);
+}
+
+void PlayerWindow::setSelectedAsBackground(const ParallelLists& lists) {
+    writeSetting(p_, "默认背景音乐", lists.selectedPath());
+}
+
+void PlayerWindow::onTimer() {
+    if (audio::musicState() == audio::playing) {
+        if (!图形按钮_播放->isHidden()) 图形按钮_播放->hide();
+        if (图形按钮_频率->isHidden()) {
+            p_.window->图片框_哆啦A梦播放->show();
+            图形按钮_频率->show();
+        }
+        图形按钮_频率->showPicture(QRandomGenerator::global()->bounded(LevelMeter::kPictures));
+        return;
+    }
+    // When a file ends by itself the play button stays hidden until pause or stop.
+    if (!图形按钮_频率->isHidden()) {
+        图形按钮_频率->hide();
+        p_.window->图片框_哆啦A梦播放->hide();
+    }
+}
+
+void PlayerWindow::askToClose() {
+    if (closing_) return;
+    app::suspendTopmost(p_, 1);
+    const platform::Answer answer =
+        p_.ui->message(this, {"你确定要退出吗？你可以最小化此程序！", "确定退出吗？",
+                              platform::Buttons::YesNo, platform::Icon::Information});
+    if (answer == platform::Answer::Yes) {
+        audio::stopMusic();
+        p_.window->图片框_哆啦A梦播放->hide();
+        // A search running below this handler sees closing_ at its next folder and ends;
+        // the window goes once control is back in the event loop.
+        closing_ = true;
+        时钟1->setPeriod(0);
+        hide();
+        deleteLater();
+    }
+    app::suspendTopmost(p_, 0);
+}
+
+} // namespace player

@@ -1,0 +1,191 @@
+// Playing through the sound layer (SDL's dummy driver): the play spot, the meter and the
+// toolbar picture follow the player's state; the start-up music; playing from the results.
+#include "player_fixture.h"
+
+#include <QTest>
+#include <chrono>
+#include <set>
+#include <thread>
+
+using player::PlayerWindow;
+using testing_support::PlayerFixture;
+namespace audio = platform::audio;
+
+namespace {
+
+// The play state as the user sees it after one tick of the timer: the player's state, the
+// play button covering pause or not, the meter and MainWindow's picture.
+struct Seen {
+    int state;
+    bool playButton;
+    bool meter;
+    bool picture;
+    bool operator==(const Seen&) const = default;
+};
+
+class PlayerPlaying : public PlayerFixture {
+  protected:
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        start();
+        w = &open();
+        choose({longMp3_, shortMp3_});
+        w->图形按钮_打开文件->click();
+    }
+    Seen tick() {
+        w->时钟1->fire();
+        return {audio::musicState(), !w->图形按钮_播放->isHidden(), !w->图形按钮_频率->isHidden(),
+                !window->图片框_哆啦A梦播放->isHidden()};
+    }
+    static bool waitUntilStopped() {
+        using namespace std::chrono;
+        for (auto end = steady_clock::now() + 10s; steady_clock::now() < end;) {
+            if (audio::musicState() == audio::stopped) return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
+    PlayerWindow* w = nullptr;
+};
+
+void PrintTo(const Seen& s, std::ostream* os) {
+    *os << "{state " << s.state << ", play " << s.playButton << ", meter " << s.meter << ", picture "
+        << s.picture << "}";
+}
+
+} // namespace
+
+TEST_F(PlayerPlaying, PlayPauseResumeStop) {
+    using S = Seen;
+    EXPECT_EQ(tick(), (S{0, true, false, false}));
+
+    w->选择列表框_文件列表1->setCurrentRow(0);
+    w->图形按钮_播放->click();
+    EXPECT_EQ(tick(), (S{1, false, true, true}));
+
+    w->图形按钮_暂停->click();
+    EXPECT_EQ(tick(), (S{-1, true, false, false}));
+
+    w->图形按钮_播放->click(); // paused: goes on where it was
+    EXPECT_EQ(tick(), (S{1, false, true, true}));
+
+    w->图形按钮_播放3->click();
+    EXPECT_EQ(tick(), (S{0, true, false, false}));
+
+    // The playlist's menu plays and stops as the buttons do.
+    w->播放列表->actions().at(0)->trigger();
+    EXPECT_EQ(tick(), (S{1, false, true, true}));
+    w->播放列表->actions().at(2)->trigger();
+    EXPECT_EQ(tick(), (S{0, true, false, false}));
+}
+
+TEST_F(PlayerPlaying, APlayedFileEndsByItselfAndThePauseButtonStaysUncovered) {
+    w->选择列表框_文件列表1->setCurrentRow(1);
+    QTest::mouseDClick(w->选择列表框_文件列表1->viewport(), Qt::LeftButton, {},
+                       w->选择列表框_文件列表1->visualItemRect(w->选择列表框_文件列表1->item(1)).center());
+    EXPECT_EQ(tick(), (Seen{1, false, true, true}));
+    ASSERT_TRUE(waitUntilStopped());
+    EXPECT_EQ(tick(), (Seen{0, false, false, false}));
+}
+
+TEST_F(PlayerPlaying, PlayingWithNothingSelectedEndsWhatPlayed) {
+    w->选择列表框_文件列表1->setCurrentRow(0);
+    w->图形按钮_播放->click();
+    w->选择列表框_文件列表1->clearSelection();
+    w->图形按钮_暂停->click();
+    w->图形按钮_播放->click(); // paused: resumes, whatever the selection
+    EXPECT_EQ(audio::musicState(), audio::playing);
+    w->图形按钮_播放3->click();
+    w->图形按钮_播放->click();
+    EXPECT_EQ(tick(), (Seen{0, false, false, false})) << "nothing starts, the play button hides all the same";
+}
+
+TEST_F(PlayerPlaying, TheMeterChangesOnlyWhilePlaying) {
+    auto changesOver = [&](int ticks) {
+        const int before = w->图形按钮_频率->changes();
+        for (int i = 0; i < ticks; ++i)
+            tick();
+        return w->图形按钮_频率->changes() - before;
+    };
+    EXPECT_EQ(changesOver(5), 0);
+    w->选择列表框_文件列表1->setCurrentRow(0);
+    w->图形按钮_播放->click();
+    std::set<int> pictures;
+    for (int i = 0; i < 200; ++i) {
+        tick();
+        pictures.insert(w->图形按钮_频率->picture());
+    }
+    EXPECT_GT(pictures.size(), 12u) << "drawn at random among the 24";
+    EXPECT_GE(*pictures.begin(), 0);
+    EXPECT_LE(*pictures.rbegin(), 23);
+    w->图形按钮_暂停->click();
+    EXPECT_EQ(changesOver(5), 0);
+    w->图形按钮_播放->click();
+    EXPECT_EQ(changesOver(5), 5);
+    w->图形按钮_播放3->click();
+    EXPECT_EQ(changesOver(5), 0);
+}
+
+TEST_F(PlayerPlaying, TheTimerKeepsGoingWhileTheWindowIsHidden) {
+    w->选择列表框_文件列表1->setCurrentRow(0);
+    w->图形按钮_播放->click();
+    w->图形按钮_打开文件1->click();
+    ASSERT_FALSE(w->isVisible());
+    EXPECT_EQ(tick(), (Seen{1, false, true, true}));
+    audio::stopMusic();
+    EXPECT_EQ(tick(), (Seen{0, false, false, false}));
+}
+
+TEST_F(PlayerPlaying, ADoubleClickedResultPlaysAndJoinsThePlaylistEachTime) {
+    w->results().append("short.mp3", shortMp3_);
+    QListWidget* results = w->选择列表框_文件列表;
+    results->setCurrentRow(0);
+    const QPoint at = results->visualItemRect(results->item(0)).center();
+    QTest::mouseDClick(results->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(audio::musicState(), audio::playing);
+    QTest::mouseDClick(results->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(texts(w->选择列表框_文件路径1), QStringList({longMp3_, shortMp3_, shortMp3_, shortMp3_}));
+    EXPECT_EQ(texts(w->选择列表框_文件列表1).last(), "short.mp3");
+    EXPECT_TRUE(!w->图形按钮_播放->isHidden()) << "left to the timer";
+
+    results->clearSelection();
+    w->右键菜单->actions().at(0)->trigger(); // 添加(&T) with nothing selected
+    EXPECT_EQ(w->选择列表框_文件列表1->count(), 4);
+    QTest::mouseDClick(results->viewport(), Qt::LeftButton, {}, QPoint(100, 200)); // below the items
+    EXPECT_EQ(audio::musicState(), audio::stopped);
+    EXPECT_EQ(w->选择列表框_文件列表1->count(), 4);
+}
+
+namespace {
+
+class PlayerStartMusic : public PlayerFixture {};
+
+} // namespace
+
+TEST_F(PlayerStartMusic, TheBackgroundMusicPlaysAtStartOnlyWhenSwitchedOn) {
+    struct Case {
+        const char* autoplay;
+        bool withFile;
+        bool plays;
+    } cases[] = {{"是", true, true}, {"否", true, false}, {"", true, false}, {"是", false, false}};
+    for (const Case& c : cases) {
+        std::string ini = gbk(QString("[MP3播放器]\r\n是否自动播放背景音乐=%1\r\n").arg(c.autoplay));
+        if (c.withFile) ini += gbk("默认背景音乐=") + shortMp3_.toStdString() + "\r\n";
+        writeSettings(ini);
+        start();
+        EXPECT_EQ(audio::musicState() == audio::playing, c.plays) << c.autoplay << c.withFile;
+        EXPECT_EQ(window->图片框_哆啦A梦播放->isVisibleTo(window.get()), c.plays);
+        if (c.plays) {
+            // Opening the player later takes over: its close stops the music.
+            player::PlayerWindow& w = open();
+            w.时钟1->fire();
+            answer({platform::Answer::Yes});
+            w.图形按钮_关闭->click();
+            EXPECT_EQ(audio::musicState(), audio::stopped);
+            EXPECT_FALSE(window->图片框_哆啦A梦播放->isVisibleTo(window.get()));
+        }
+        window.reset();
+        audio::stopMusic();
+    }
+}
