@@ -3,7 +3,6 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/page_switching.h"
-#include "platform/codepage.h"
 #include "platform/print_job.h"
 
 #include <QCoreApplication>
@@ -26,7 +25,9 @@ void writeText(platform::PrintJob& job, std::string_view text, const std::functi
         const std::size_t end = text.find_first_of("\r\n", start);
         const std::size_t stop = end == std::string_view::npos ? text.size() : end;
         const int sheetBefore = job.sheetsStarted();
-        job.writeLine(platform::codepage::toQString(text.substr(start, stop - start)));
+        const std::string_view line = text.substr(start, stop - start);
+        // The edit box's form is UTF-8 in either encoding; bytes of no character print as U+FFFD.
+        job.writeLine(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
         if (job.sheetsStarted() != sheetBefore && sheetDone) sheetDone();
         if (end == std::string_view::npos) break;
         start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
@@ -54,8 +55,8 @@ void printBytes(app::Program& p, QPrinter& printer, const std::string& text) {
 } // namespace
 
 void printPage(app::Program& p) {
-    // What the edit box shows, unsaved edits included.
-    const std::string text = p.window->编辑框_文本显示->bytes();
+    // What the edit box shows, unsaved edits included, as characters whatever the encoding.
+    const std::string text = p.window->编辑框_文本显示->utf8();
     app::suspendTopmost(p, 1);
     if (text.empty()) {
         p.ui->message(p.window,

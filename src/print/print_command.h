@@ -14,8 +14,9 @@ namespace print {
 // "打印文件(&P)", "打印本页(&P)" and the toolbar's print button.
 void printPage(app::Program& p);
 
-// Prints code-page text line by line: lines end at CR LF, a lone CR or a lone LF, and an
-// empty line leaves an empty printed line. Bytes that are not valid GBK print as U+FFFD.
+// Prints the edit box's form of a text (UTF-8, in which the bytes of no character are kept
+// raw) line by line: lines end at CR LF, a lone CR or a lone LF, and an empty line leaves an
+// empty printed line. Bytes of no character print as U+FFFD.
 // sheetDone runs after every finished sheet.
 void writeText(platform::PrintJob& job, std::string_view text, const std::function<void()>& sheetDone);
 

@@ -103,6 +103,14 @@ TEST_F(Printing, BytesThatAreNotGbkPrintAsReplacementCharacters) {
     EXPECT_TRUE(lines[1].endsWith("z"));
 }
 
+// A UTF-8 page prints its characters, as a GBK page does.
+TEST_F(Printing, AUtf8PagePrintsItsCharacters) {
+    show("\xe4\xb8\xad\xe6\x96\x87 utf8\r\nsecond"); // 中文
+    ASSERT_EQ(program.store.textOf(tabs().current()).encoding(), platform::Encoding::Utf8);
+    print();
+    EXPECT_EQ(printedLines(), (QStringList{"中文 utf8", "second"}));
+}
+
 // A long page fills whole sheets from the top and goes on at the top of the next one.
 TEST_F(Printing, LongPageContinuesOnFollowingSheets) {
     constexpr int kLines = 250;
