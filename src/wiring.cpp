@@ -1,11 +1,15 @@
 // The program's wiring: every subsystem's commands connected to the menus, buttons and
 // timers of MainWindow. It sits above all subsystems; nothing below includes it.
+#include "about/about_window.h"
+#include "about/about_wiring.h"
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/new_page.h"
 #include "app/opening.h"
 #include "document/document_commands.h"
 #include "editing/editing_wiring.h"
+#include "settings/settings_window.h"
+#include "settings/settings_wiring.h"
 
 namespace app {
 
@@ -17,6 +21,12 @@ void connectCommands(Program& p) {
     onButton(p, "图形按钮_打开文件", openFiles);
     document::connectDocumentCommands(p);
     editing::connectEditingCommands(p);
+    settings::connectSettingsCommands(p);
+    about::connectAboutCommands(p);
+    p.loadHiddenWindows = [](Program& program) {
+        settings::loadSettingsWindow(program);
+        about::loadAboutWindow(program);
+    };
 }
 
 } // namespace app

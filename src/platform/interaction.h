@@ -1,6 +1,7 @@
 #pragma once
 // Every modal interaction of the program (message boxes and dialogs) goes through one
 // interface, so that tests can answer from a script and check what was asked.
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -61,6 +62,11 @@ class Interaction {
         Asking a(asking_);
         return showPrintDialog(parent, printer);
     }
+    // The chosen colour; nothing when cancelled.
+    std::optional<QColor> colourDialog(QWidget* parent, const QColor& initial, const QString& title) {
+        Asking a(asking_);
+        return showColourDialog(parent, initial, title);
+    }
     // True while a message box or dialog is up.
     bool isAsking() const { return asking_ > 0; }
 
@@ -72,6 +78,8 @@ class Interaction {
     virtual std::optional<QString> showFolderDialog(QWidget* parent, const QString& title,
                                                     const QString& start) = 0;
     virtual bool showPrintDialog(QWidget* parent, QPrinter& printer) = 0;
+    virtual std::optional<QColor> showColourDialog(QWidget* parent, const QColor& initial,
+                                                   const QString& title) = 0;
 
   private:
     struct Asking {
@@ -91,6 +99,8 @@ class QtInteraction : public Interaction {
     std::optional<QString> showFolderDialog(QWidget* parent, const QString& title,
                                             const QString& start) override;
     bool showPrintDialog(QWidget* parent, QPrinter& printer) override;
+    std::optional<QColor> showColourDialog(QWidget* parent, const QColor& initial,
+                                           const QString& title) override;
 };
 
 // "文本文件(*.txt)|*.txt|..." as a Qt name filter list.

@@ -1,5 +1,6 @@
 #include "platform/interaction.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
@@ -115,6 +116,13 @@ std::optional<QString> QtInteraction::showFolderDialog(QWidget* parent, const QS
 bool QtInteraction::showPrintDialog(QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<QColor> QtInteraction::showColourDialog(QWidget* parent, const QColor& initial,
+                                                      const QString& title) {
+    const QColor colour = QColorDialog::getColor(initial, parent, title);
+    if (!colour.isValid()) return std::nullopt;
+    return colour;
 }
 
 } // namespace platform

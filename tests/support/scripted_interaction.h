@@ -11,7 +11,7 @@
 namespace testing_support {
 
 struct Asked {
-    enum Kind { Message, File, Font, Folder, Print } kind;
+    enum Kind { Message, File, Font, Folder, Print, Colour } kind;
     platform::MessageRequest message;
     platform::FileDialogRequest file;
 };
@@ -24,6 +24,7 @@ class ScriptedInteraction : public platform::Interaction {
     std::deque<std::optional<QFont>> fonts;
     std::deque<std::optional<QString>> folders;
     std::deque<bool> prints;
+    std::deque<std::optional<QColor>> colours; // colour dialogs (nothing: cancel)
 
     // Runs while each question is up (a timer firing under a message box, say).
     std::function<void()> whileAsking;
@@ -66,6 +67,12 @@ class ScriptedInteraction : public platform::Interaction {
         bool b = prints.front();
         prints.pop_front();
         return b;
+    }
+
+    std::optional<QColor> showColourDialog(QWidget*, const QColor&, const QString&) override {
+        asked.push_back({Asked::Colour, {}, {}});
+        if (colours.empty()) ADD_FAILURE() << "unexpected colour dialog";
+        return next(colours);
     }
 
   public:
