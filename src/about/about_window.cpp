@@ -24,7 +24,7 @@ QLabel* linkLabel(const char* name, const QString& text, const QUrl& target, QRe
     label->setCursor(Qt::PointingHandCursor);
     label->setGeometry(place);
     QFont tiny = label->font();
-    tiny.setPixelSize(10);
+    tiny.setPixelSize(9);
     label->setFont(tiny);
     QObject::connect(label, &QLabel::linkActivated, label,
                      [](const QString& address) { platform::desktop::openAddress(QUrl(address)); });
@@ -42,9 +42,30 @@ QString aboutText() {
            "  本程序不读取任何隐私数据，也不带任何多余的插件。\n"
            "  发现问题请告诉我们，谢谢！\n"
            "  联系方式：\n"
-           "  使用说明：\n"
-           "  问题反馈：\n";
+           "  说明：\n"
+           "  反馈渠道：\n";
 }
+
+namespace {
+
+// The text as the label shows it: the contact block small and close, so that its last two
+// lines end where the two links begin; the label keeps its text at the bottom.
+QString aboutHtml(const QString& text) {
+    QStringList lines = text.split('\n');
+    lines.removeLast(); // after the last line break
+    constexpr int kContactLines = 3;
+    QString html;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const bool contact = i >= lines.size() - kContactLines;
+        QString line = lines[i].toHtmlEscaped();
+        line.replace("  ", "&nbsp;&nbsp;");
+        html += contact ? QString("<div style=\"font-size:9px; line-height:10px;\">%1</div>").arg(line)
+                        : QString("<div>%1</div>").arg(line);
+    }
+    return html;
+}
+
+} // namespace
 
 AboutWindow::AboutWindow(app::Program& program, QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), skin_(":/about/skin.png") {
@@ -66,11 +87,15 @@ AboutWindow::AboutWindow(app::Program& program, QWidget* owner)
     图形按钮_关闭->move(478, 50);
     connect(图形按钮_关闭, &QAbstractButton::clicked, this, [this] { hide(); });
 
-    标签1 = new QLabel(aboutText(), this);
+    标签1 = new QLabel(aboutHtml(aboutText()), this);
     标签1->setObjectName("标签1");
+    标签1->setTextFormat(Qt::RichText);
     标签1->setGeometry(245, 90, 267, 230);
     标签1->setWordWrap(true);
-    标签1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    标签1->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    QFont textFont = small;
+    textFont.setPixelSize(11);
+    标签1->setFont(textFont);
     标签1->setStyleSheet("color: #c8ffe0;");
 
     const QUrl readme = platform::desktop::programReadme(program.programDirectory);

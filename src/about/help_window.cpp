@@ -36,7 +36,7 @@ const char* const kHelpNote = "\r\n  程序只支持打开编码格式为ANSI的
                               "  但是，我会尽量优化程序打开文件的方式，以减少程序的内存占用！";
 
 HelpWindow::HelpWindow(app::Program& program, QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint),
       p_(program) {
     setObjectName("HelpWindow");
