@@ -6,14 +6,20 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QPointer>
 #include <QScreen>
+#include <QTranslator>
 
 int main(int argc, char* argv[]) {
     platform::installPlainAccessibilityForEditBoxes();
     QApplication application(argc, argv);
     Q_INIT_RESOURCE(assets);
     QFont::insertSubstitution("微软雅黑", "WenQuanYi Micro Hei");
+    // Qt's own buttons and dialogs speak Chinese whatever the locale.
+    QTranslator qtTexts;
+    if (qtTexts.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        application.installTranslator(&qtTexts);
 
     platform::QtInteraction interaction;
     app::Program program;

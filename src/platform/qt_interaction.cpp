@@ -3,10 +3,12 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 
 namespace platform {
 
@@ -21,6 +23,22 @@ QStringList qtNameFilters(const QString& filter) {
     }
     return filters;
 }
+
+namespace {
+
+// A box asked for while its owner is not yet on the screen (during start, say) would go to the
+// screen's top-left corner; it goes to the middle of the screen instead, where the owner will
+// appear. Over a shown owner the dialog centres itself.
+void placeOverOwner(QDialog& dialog, QWidget* owner) {
+    if (!owner || owner->window()->isVisible()) return;
+    QScreen* screen = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    dialog.adjustSize();
+    const QRect area = screen->availableGeometry();
+    dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+}
+
+} // namespace
 
 Answer QtInteraction::showMessage(QWidget* parent, const MessageRequest& request) {
     QMessageBox box(parent);
@@ -61,6 +79,7 @@ Answer QtInteraction::showMessage(QWidget* parent, const MessageRequest& request
         dismiss->hide();
         box.setEscapeButton(dismiss);
     }
+    placeOverOwner(box, parent);
     const int answer = box.exec();
     if (dismiss && box.clickedButton() == dismiss) return Answer::Cancel;
     switch (answer) {
