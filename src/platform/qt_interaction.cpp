@@ -1,14 +1,18 @@
 #include "platform/interaction.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace platform {
 
@@ -123,6 +127,40 @@ std::optional<QFont> QtInteraction::showFontDialog(QWidget* parent, const QFont&
     const QFont font = QFontDialog::getFont(&ok, initial, parent, title);
     if (!ok) return std::nullopt;
     return font;
+}
+
+std::optional<FontChoice> QtInteraction::showFontAndColourDialog(QWidget* parent, const FontChoice& initial,
+                                                                 const QString& title) {
+    // Qt's font dialog has no colour; it sits in a dialog of ours beside a colour swatch.
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto* fonts = new QFontDialog(initial.font, &dialog);
+    fonts->setWindowFlags(Qt::Widget);
+    fonts->setOptions(QFontDialog::NoButtons);
+    QColor colour = initial.colour;
+    auto* swatch = new QPushButton(&dialog);
+    swatch->setFixedSize(70, 24);
+    const auto paint = [&] { swatch->setStyleSheet(QString("background: %1;").arg(colour.name())); };
+    paint();
+    QObject::connect(swatch, &QPushButton::clicked, &dialog, [&] {
+        const QColor chosen = QColorDialog::getColor(colour, &dialog, "选择颜色");
+        if (chosen.isValid()) colour = chosen;
+        paint();
+    });
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* colourRow = new QHBoxLayout;
+    colourRow->addWidget(new QLabel("颜色：", &dialog));
+    colourRow->addWidget(swatch);
+    colourRow->addStretch();
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(fonts);
+    layout->addLayout(colourRow);
+    layout->addWidget(buttons);
+    placeOverOwner(dialog, parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return FontChoice{fonts->currentFont(), colour};
 }
 
 std::optional<QString> QtInteraction::showFolderDialog(QWidget* parent, const QString& title,

@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/page_switching.h"
 #include "platform/desktop.h"
+#include "settings/colour_picker.h"
 #include "settings/settings_window.h"
 
 #include <QCursor>
@@ -33,7 +34,7 @@ class Behaviour : public QObject {
     app::Program& p_;
     QAction* topmost;
     QAction* trimming;
-    std::optional<QFont> lastFont;
+    std::optional<platform::FontChoice> lastChoice;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -98,11 +99,15 @@ void chooseFont(app::Program& p) {
     Behaviour* b = behaviour(p);
     // The dialog starts from what it returned last time, not from the edit box's font.
     app::suspendTopmost(p, 1);
-    const std::optional<QFont> font = p.ui->fontDialog(p.window, b->lastFont.value_or(QFont()), "字体");
+    const std::optional<platform::FontChoice> choice = p.ui->fontAndColourDialog(
+        p.window, b->lastChoice.value_or(platform::FontChoice{QFont(), Qt::black}), "字体");
     app::suspendTopmost(p, 0);
-    if (!font) return;
-    b->lastFont = font;
-    p.window->编辑框_文本显示->setTextFont(*font);
+    if (!choice) return;
+    b->lastChoice = choice;
+    // The colour is the edit box's only: the next page switch shows the page's own colours.
+    platform::EditBox& box = *p.window->编辑框_文本显示;
+    box.setTextFont(choice->font);
+    box.setColours(box.background(), settings::fromQColor(choice->colour));
 }
 
 void openHomepage(app::Program& p) {

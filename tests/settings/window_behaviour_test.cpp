@@ -115,14 +115,19 @@ TEST_F(WindowBehaviour, FontDialog) {
     ui.fonts.push_back(std::nullopt); // cancelled: nothing changes
     window->action("设置字体(&T)")->trigger();
     EXPECT_EQ(editBox().fontFamily(), before);
+    EXPECT_EQ(editBox().foreground(), colour);
     QFont chosen("DejaVu Serif", 20);
     chosen.setItalic(true);
+    chosen.setUnderline(true);
     ui.fonts.push_back(chosen);
+    ui.fontColours.push_back(QColor(0x33, 0x22, 0x11));
     window->action("设置字体(&T)")->trigger();
     EXPECT_EQ(editBox().fontFamily(), "DejaVu Serif");
     EXPECT_EQ(editBox().SendScintilla(QsciScintillaBase::SCI_STYLEGETITALIC, 0UL), 1);
+    EXPECT_EQ(editBox().SendScintilla(QsciScintillaBase::SCI_STYLEGETUNDERLINE, 0UL), 1);
     EXPECT_EQ(editBox().SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 0UL), 20);
-    EXPECT_EQ(editBox().foreground(), colour);
+    EXPECT_EQ(editBox().foreground(), 0x112233);
+    EXPECT_EQ(program.store.firstPageColors[1], colour); // the page keeps its stored colour
     EXPECT_TRUE(window->isTopmost());
 }
 

@@ -22,6 +22,7 @@ class ScriptedInteraction : public platform::Interaction {
     std::deque<platform::Answer> answers; // for message boxes
     std::deque<QStringList> files;        // for file dialogs (empty list: cancel)
     std::deque<std::optional<QFont>> fonts;
+    std::deque<QColor> fontColours; // the colour chosen with each font (none left: unchanged)
     std::deque<std::optional<QString>> folders;
     std::deque<bool> prints;
     std::deque<std::optional<QColor>> colours; // colour dialogs (nothing: cancel)
@@ -56,6 +57,18 @@ class ScriptedInteraction : public platform::Interaction {
     std::optional<QFont> showFontDialog(QWidget*, const QFont&, const QString&) override {
         asked.push_back({Asked::Font, {}, {}});
         return next(fonts);
+    }
+    std::optional<platform::FontChoice> showFontAndColourDialog(QWidget*, const platform::FontChoice& initial,
+                                                                const QString&) override {
+        asked.push_back({Asked::Font, {}, {}});
+        const std::optional<QFont> font = next(fonts);
+        if (!font) return std::nullopt;
+        QColor colour = initial.colour;
+        if (!fontColours.empty()) {
+            colour = fontColours.front();
+            fontColours.pop_front();
+        }
+        return platform::FontChoice{*font, colour};
     }
     std::optional<QString> showFolderDialog(QWidget*, const QString&, const QString&) override {
         asked.push_back({Asked::Folder, {}, {}});
