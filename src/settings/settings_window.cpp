@@ -15,7 +15,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWindow>
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace settings {
 
