@@ -7,10 +7,13 @@
 //   page_bench switch <MB>    switching from an empty page to that page
 //   page_bench many           500 files of 20 KB: open, review at the close box, save all
 //   page_bench start          from the process's start until the empty main window is shown
+//   page_bench trim <MB>      one memory trim with that page open, and a keystroke right after a
+//                             trim (the worst case of the five-a-second timer) against one without
 #include "app/main_window.h"
 #include "document/quitting.h"
 #include "document/saving.h"
 #include "platform/codepage.h"
+#include "platform/desktop.h"
 #include "platform/edit_box.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
@@ -21,6 +24,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <Qsci/qsciscintillabase.h>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -135,6 +139,35 @@ double keystrokeMedian(app::MainWindow& w, int strokes, bool wholeView) {
     return median(times);
 }
 
+int trimMode(int mb) {
+    App a(QStringList{bigFile(mb)});
+    a.window->时钟_优化内存->setPeriod(0); // the bench trims by itself
+    std::vector<double> trims;
+    for (int i = 0; i < 21; ++i) {
+        const auto start = Clock::now();
+        platform::desktop::trimMemory();
+        trims.push_back(secondsSince(start));
+    }
+    const double plain = keystrokeMedian(*a.window, 41, false);
+    platform::EditBox& box = *a.window->编辑框_文本显示;
+    std::vector<double> afterTrim;
+    for (int i = 0; i < 41; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+        const auto start = Clock::now();
+        platform::desktop::trimMemory(); // the timer fired just before the key
+        QApplication::sendEvent(&box, &press);
+        QApplication::sendEvent(&box, &release);
+        QApplication::processEvents();
+        afterTrim.push_back(secondsSince(start));
+    }
+    std::printf(
+        "trim with a %d MB page: median %.3f ms, max %.3f ms; keystroke %.3f ms, trim + keystroke %.3f ms\n",
+        mb, median(trims) * 1e3, *std::max_element(trims.begin(), trims.end()) * 1e3, plain * 1e3,
+        median(afterTrim) * 1e3);
+    return 0;
+}
+
 int typingMode(int mb) {
     const QString path = bigFile(mb);
     for (bool wholeView : {false, true}) {
@@ -231,6 +264,7 @@ int main(int argc, char** argv) {
     if (mode == "switch") return switchMode(mb);
     if (mode == "many") return manyMode();
     if (mode == "start") return startMode();
+    if (mode == "trim") return trimMode(mb);
     std::fprintf(stderr, "usage: page_bench floor|open|typing|switch <MB> | many | start\n");
     return 2;
 }

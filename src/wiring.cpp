@@ -1,5 +1,7 @@
 // The program's wiring: every subsystem's commands connected to the menus, buttons and
 // timers of MainWindow. It sits above all subsystems; nothing below includes it.
+#include "about/about_window.h"
+#include "about/about_wiring.h"
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/new_page.h"
@@ -11,6 +13,8 @@
 #include "editing/editing_wiring.h"
 #include "print/print_command.h"
 #include "player/player_commands.h"
+#include "settings/settings_window.h"
+#include "settings/settings_wiring.h"
 
 namespace app {
 
@@ -27,6 +31,12 @@ void connectCommands(Program& p) {
     print::connectPrintCommands(p);
     cipher::connectCipherCommands(p);
     player::connectPlayerCommands(p);
+    settings::connectSettingsCommands(p);
+    about::connectAboutCommands(p);
+    p.loadHiddenWindows = [](Program& program) {
+        settings::loadSettingsWindow(program);
+        about::loadAboutWindow(program);
+    };
 }
 
 } // namespace app

@@ -34,6 +34,7 @@ class YesInteraction : public platform::Interaction {
         return std::nullopt;
     }
     bool showPrintDialog(QWidget*, QPrinter&) override { return false; }
+    std::optional<QColor> showColourDialog(QWidget*, const QColor&, const QString&) override { return {}; }
 };
 
 } // namespace bench

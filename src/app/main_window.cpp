@@ -335,10 +335,30 @@ void MainWindow::layoutClient() {
     }
 }
 
+void MainWindow::layoutByOuterWidth() {
+    // Once the user resizes the window, widths follow its outer width.
+    const int outer = frameGeometry().width();
+    QWidget* client = centralWidget();
+    状态条->setGeometry(0, client->height() - 20, client->width(), 20);
+    编辑框_文本显示->setGeometry(0, 55, outer - 17, std::max(0, 状态条->y() - 55));
+    高级选择夹_标签->setGeometry(0, 32, outer - 16, 23);
+    分组框_时间->move(outer - 分组框_时间->width() - 16, -5);
+    int left = 分组框_时间->x();
+    for (const char* name : {"图形按钮_报时", "图形按钮_日历", "图形按钮_MP3播放器"}) {
+        left -= buttons_[name]->width();
+        buttons_[name]->move(left, 0);
+    }
+    进度条->setGeometry(0, 状态条->y(), 编辑框_文本显示->width(), 20);
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (isMinimized()) return;
-    layoutClient();
+    // The first size is the designed one, laid out as designed.
+    if (event->oldSize().isValid())
+        layoutByOuterWidth();
+    else
+        layoutClient();
 }
 
 void MainWindow::destroyNow() {

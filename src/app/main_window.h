@@ -74,6 +74,7 @@ class MainWindow : public QMainWindow {
     void buildMenus();
     void buildTimers();
     void layoutClient();
+    void layoutByOuterWidth();
 
     std::map<QString, platform::PictureButton*> buttons_;
     std::vector<QMenu*> menus_;

@@ -21,6 +21,7 @@ void onPageSwitched(Program& p) {
         const ColourPair c = readColourPair(p.store.pageColors.at(k - 1));
         w.编辑框_文本显示->setColours(c.background, c.text);
     }
+    if (p.showColoursInSettings) p.showColoursInSettings(p);
     w.编辑框_文本显示->showText(p.store.textOf(k));
     w.setWindowTitle("汀页本  " + p.store.pathOf(k));
     refreshStatusBar(p);

@@ -42,6 +42,9 @@ struct Program {
     // Creates the secondary windows that live hidden from the start (settings, about); set by
     // the wiring, run by the creation handler.
     std::function<void(Program&)> loadHiddenWindows;
+    // Shows the edit box's colours in SettingsWindow's pickers while that window is shown; set
+    // by the settings, run each time a page is loaded into the edit box.
+    std::function<void(Program&)> showColoursInSettings;
 
     MainWindow* window = nullptr;
     platform::Interaction* ui = nullptr;

@@ -6,10 +6,10 @@
 #include "platform/codepage.h"
 #include "platform/numbers.h"
 
-#include <QKeyEvent>
 #include <QInputMethodEvent>
-#include <algorithm>
+#include <QKeyEvent>
 #include <QWindow>
+#include <algorithm>
 
 namespace editing {
 
@@ -24,7 +24,9 @@ const char* const kPromptByName = "请输入要跳转的页面名：";
 } // namespace
 
 JumpWindow::JumpWindow(app::Program& program, QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    // A dialog-type window: the window manager keeps it above its owner, also while the owner
+    // is always on top (a plain owned window went behind it).
+    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint),
       p_(program) {
     setObjectName("JumpWindow");
@@ -63,6 +65,10 @@ JumpWindow::JumpWindow(app::Program& program, QWidget* owner)
     connect(选择框1, &QCheckBox::clicked, this, [this] { onModeClicked(); });
     connect(编辑框_跳转, &QLineEdit::textChanged, this, [this](const QString& text) { onTextChanged(text); });
     connect(按钮_开始跳转, &QPushButton::clicked, this, [this] { jump(); });
+    // Enter in the box presses the jump button.
+    connect(编辑框_跳转, &QLineEdit::returnPressed, this, [this] {
+        if (按钮_开始跳转->isEnabled()) 按钮_开始跳转->click();
+    });
     编辑框_跳转->installEventFilter(this); // once every control it looks at exists
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // JumpWindow: jumps to a page given by its number (1 to the tab count) or by the beginning
-// of its name. Non-modal, owned by MainWindow, destroyed when closed. It is a window of its
-// own rather than a dialog, so that it has a task-bar button of its own.
+// of its name. Non-modal, owned by MainWindow, destroyed when closed. A dialog-type window,
+// so that it stays above MainWindow even while that is always on top.
 #include "app/program.h"
 
 #include <QCheckBox>

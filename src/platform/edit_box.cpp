@@ -115,6 +115,24 @@ void EditBox::setTextFont(const QString& family, int pixelHeight, bool bold) {
     styleAll(SCI_STYLESETBOLD, bold ? 1 : 0);
 }
 
+void EditBox::setTextFont(const QFont& font) {
+    const QByteArray name = font.family().toUtf8();
+    SendScintilla(SCI_STYLESETFONT, static_cast<unsigned long>(STYLE_DEFAULT), name.constData());
+    SendScintilla(SCI_STYLESETFONT, 0UL, name.constData());
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
+    styleAll(SCI_STYLESETSIZEFRACTIONAL, std::lround(points * 100));
+    styleAll(SCI_STYLESETBOLD, font.bold() ? 1 : 0);
+    styleAll(SCI_STYLESETITALIC, font.italic() ? 1 : 0);
+    styleAll(SCI_STYLESETUNDERLINE, font.underline() ? 1 : 0);
+}
+
+QString EditBox::fontFamily() const {
+    QByteArray name(256, '\0');
+    const long length = SendScintilla(SCI_STYLEGETFONT, 0UL, static_cast<void*>(name.data()));
+    name.truncate(static_cast<int>(std::max(0L, length)));
+    return QString::fromUtf8(name);
+}
+
 bool EditBox::eventFilter(QObject* watched, QEvent* event) {
     // Drops reach the viewport, where the library would insert dropped text; the program
     // takes every drop as a list of paths instead.

@@ -32,6 +32,10 @@ class EditBox : public QsciScintillaBase {
     Colour background() const;
     Colour foreground() const;
     void setTextFont(const QString& family, int pixelHeight, bool bold);
+    // Face, point size, bold, italic and underline of a font chosen by the user. The box
+    // draws no strike-out line.
+    void setTextFont(const QFont& font);
+    QString fontFamily() const;
 
     std::function<void()> onTextChanged;
 

@@ -1,6 +1,7 @@
 #pragma once
 // Every modal interaction of the program (message boxes and dialogs) goes through one
 // interface, so that tests can answer from a script and check what was asked.
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,12 @@ struct FileDialogRequest {
     QString fileName;
 };
 
+// What the font dialog offers: the font and the text colour.
+struct FontChoice {
+    QFont font;
+    QColor colour;
+};
+
 // Knows whether a question is up, so that timers can keep still while the user decides.
 class Interaction {
   public:
@@ -53,6 +60,12 @@ class Interaction {
         Asking a(asking_);
         return showFontDialog(parent, initial, title);
     }
+    // The font dialog with a text colour; nothing when cancelled.
+    std::optional<FontChoice> fontAndColourDialog(QWidget* parent, const FontChoice& initial,
+                                                  const QString& title) {
+        Asking a(asking_);
+        return showFontAndColourDialog(parent, initial, title);
+    }
     std::optional<QString> folderDialog(QWidget* parent, const QString& title, const QString& start) {
         Asking a(asking_);
         return showFolderDialog(parent, title, start);
@@ -60,6 +73,11 @@ class Interaction {
     bool printDialog(QWidget* parent, QPrinter& printer) {
         Asking a(asking_);
         return showPrintDialog(parent, printer);
+    }
+    // The chosen colour; nothing when cancelled.
+    std::optional<QColor> colourDialog(QWidget* parent, const QColor& initial, const QString& title) {
+        Asking a(asking_);
+        return showColourDialog(parent, initial, title);
     }
     // True while a message box or dialog is up.
     bool isAsking() const { return asking_ > 0; }
@@ -71,7 +89,16 @@ class Interaction {
                                                 const QString& title) = 0;
     virtual std::optional<QString> showFolderDialog(QWidget* parent, const QString& title,
                                                     const QString& start) = 0;
+    // By default the plain font dialog, the colour kept as it was.
+    virtual std::optional<FontChoice> showFontAndColourDialog(QWidget* parent, const FontChoice& initial,
+                                                              const QString& title) {
+        const std::optional<QFont> font = showFontDialog(parent, initial.font, title);
+        if (!font) return std::nullopt;
+        return FontChoice{*font, initial.colour};
+    }
     virtual bool showPrintDialog(QWidget* parent, QPrinter& printer) = 0;
+    virtual std::optional<QColor> showColourDialog(QWidget* parent, const QColor& initial,
+                                                   const QString& title) = 0;
 
   private:
     struct Asking {
@@ -91,6 +118,10 @@ class QtInteraction : public Interaction {
     std::optional<QString> showFolderDialog(QWidget* parent, const QString& title,
                                             const QString& start) override;
     bool showPrintDialog(QWidget* parent, QPrinter& printer) override;
+    std::optional<QColor> showColourDialog(QWidget* parent, const QColor& initial,
+                                           const QString& title) override;
+    std::optional<FontChoice> showFontAndColourDialog(QWidget* parent, const FontChoice& initial,
+                                                      const QString& title) override;
 };
 
 // "文本文件(*.txt)|*.txt|..." as a Qt name filter list.

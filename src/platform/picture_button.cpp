@@ -7,11 +7,25 @@ namespace platform {
 
 PictureButton::PictureButton(const QString& name, const QString& picture, const QString& hotPicture,
                              QWidget* parent)
-    : QAbstractButton(parent), normal_(picture), hot_(hotPicture) {
+    : QAbstractButton(parent) {
+    setPicture(picture);
+    setHotPicture(hotPicture);
     setObjectName(name);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(30, 30);
+}
+
+void PictureButton::setPicture(const QString& path) {
+    picturePath_ = path;
+    if (!path.isEmpty()) normal_.load(path); // a button may get its pictures later
+    update();
+}
+
+void PictureButton::setHotPicture(const QString& path) {
+    hotPath_ = path;
+    if (!path.isEmpty()) hot_.load(path);
+    update();
 }
 
 void PictureButton::paintEvent(QPaintEvent*) {

@@ -12,6 +12,12 @@ class PictureButton : public QAbstractButton {
     PictureButton(const QString& name, const QString& picture, const QString& hotPicture, QWidget* parent);
     QSize sizeHint() const override { return {30, 30}; }
 
+    // The pictures shown at rest and under the pointer, as resource paths.
+    QString picture() const { return picturePath_; }
+    QString hotPicture() const { return hotPath_; }
+    void setPicture(const QString& path);
+    void setHotPicture(const QString& path);
+
   signals:
     void rightPressed();
 
@@ -24,6 +30,8 @@ class PictureButton : public QAbstractButton {
   private:
     QSvgRenderer normal_;
     QSvgRenderer hot_;
+    QString picturePath_;
+    QString hotPath_;
     bool hover_ = false;
 };
 

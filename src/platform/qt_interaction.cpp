@@ -1,11 +1,18 @@
 #include "platform/interaction.h"
 
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
 
 namespace platform {
 
@@ -20,6 +27,22 @@ QStringList qtNameFilters(const QString& filter) {
     }
     return filters;
 }
+
+namespace {
+
+// A box asked for while its owner is not yet on the screen (during start, say) would go to the
+// screen's top-left corner; it goes to the middle of the screen instead, where the owner will
+// appear. Over a shown owner the dialog centres itself.
+void placeOverOwner(QDialog& dialog, QWidget* owner) {
+    if (!owner || owner->window()->isVisible()) return;
+    QScreen* screen = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    dialog.adjustSize();
+    const QRect area = screen->availableGeometry();
+    dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+}
+
+} // namespace
 
 Answer QtInteraction::showMessage(QWidget* parent, const MessageRequest& request) {
     QMessageBox box(parent);
@@ -60,6 +83,7 @@ Answer QtInteraction::showMessage(QWidget* parent, const MessageRequest& request
         dismiss->hide();
         box.setEscapeButton(dismiss);
     }
+    placeOverOwner(box, parent);
     const int answer = box.exec();
     if (dismiss && box.clickedButton() == dismiss) return Answer::Cancel;
     switch (answer) {
@@ -105,6 +129,40 @@ std::optional<QFont> QtInteraction::showFontDialog(QWidget* parent, const QFont&
     return font;
 }
 
+std::optional<FontChoice> QtInteraction::showFontAndColourDialog(QWidget* parent, const FontChoice& initial,
+                                                                 const QString& title) {
+    // Qt's font dialog has no colour; it sits in a dialog of ours beside a colour swatch.
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto* fonts = new QFontDialog(initial.font, &dialog);
+    fonts->setWindowFlags(Qt::Widget);
+    fonts->setOptions(QFontDialog::NoButtons);
+    QColor colour = initial.colour;
+    auto* swatch = new QPushButton(&dialog);
+    swatch->setFixedSize(70, 24);
+    const auto paint = [&] { swatch->setStyleSheet(QString("background: %1;").arg(colour.name())); };
+    paint();
+    QObject::connect(swatch, &QPushButton::clicked, &dialog, [&] {
+        const QColor chosen = QColorDialog::getColor(colour, &dialog, "选择颜色");
+        if (chosen.isValid()) colour = chosen;
+        paint();
+    });
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* colourRow = new QHBoxLayout;
+    colourRow->addWidget(new QLabel("颜色：", &dialog));
+    colourRow->addWidget(swatch);
+    colourRow->addStretch();
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(fonts);
+    layout->addLayout(colourRow);
+    layout->addWidget(buttons);
+    placeOverOwner(dialog, parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return FontChoice{fonts->currentFont(), colour};
+}
+
 std::optional<QString> QtInteraction::showFolderDialog(QWidget* parent, const QString& title,
                                                        const QString& start) {
     const QString folder = QFileDialog::getExistingDirectory(parent, title, start);
@@ -115,6 +173,13 @@ std::optional<QString> QtInteraction::showFolderDialog(QWidget* parent, const QS
 bool QtInteraction::showPrintDialog(QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<QColor> QtInteraction::showColourDialog(QWidget* parent, const QColor& initial,
+                                                      const QString& title) {
+    const QColor colour = QColorDialog::getColor(initial, parent, title);
+    if (!colour.isValid()) return std::nullopt;
+    return colour;
 }
 
 } // namespace platform

@@ -57,6 +57,9 @@ class NoLoss : public ::testing::Test {
             return {};
         }
         bool showPrintDialog(QWidget*, QPrinter&) override { return false; }
+        std::optional<QColor> showColourDialog(QWidget*, const QColor&, const QString&) override {
+            return {};
+        }
     };
 
     std::unique_ptr<QTemporaryDir> folder;

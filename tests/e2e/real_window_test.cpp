@@ -1,5 +1,6 @@
 // The built program in a real window on an X server (run under xvfb-run): real key events,
 // a save through the keyboard shortcut, and a close request from the window system.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -268,4 +269,55 @@ TEST_F(RealWindow, AUtf8FileIsEditedAndSavedInUtf8) {
     typeText(window, "Hi ");
     key(window, "ctrl+s");
     EXPECT_EQ(bytesOnceSaved(dir / "u.txt", "Hi " + text), "Hi " + text);
+namespace {
+
+// The client windows from the bottom of the stack to the top, as the window manager keeps them.
+std::vector<unsigned long> stackingOrder() {
+    std::vector<unsigned long> ids;
+    std::istringstream in(run("xprop -root _NET_CLIENT_LIST_STACKING"));
+    std::string word;
+    while (in >> word)
+        if (word.rfind("0x", 0) == 0) ids.push_back(std::stoul(word, nullptr, 16));
+    return ids;
+}
+
+bool above(unsigned long upper, unsigned long lower) {
+    const std::vector<unsigned long> ids = stackingOrder();
+    const auto u = std::find(ids.begin(), ids.end(), upper);
+    const auto l = std::find(ids.begin(), ids.end(), lower);
+    return u != ids.end() && l != ids.end() && u > l;
+}
+
+} // namespace
+
+TEST_F(RealWindow, SecondaryWindowsStayAboveTheAlwaysOnTopMainWindow) {
+    if (run("command -v openbox").empty() || run("command -v xprop").empty())
+        GTEST_SKIP() << "needs openbox and xprop";
+    const pid_t wm = fork();
+    if (wm == 0) {
+        execlp("openbox", "openbox", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::this_thread::sleep_for(1s);
+    launch({});
+    const std::string main = waitForWindow("汀页本");
+    ASSERT_FALSE(main.empty());
+    const struct {
+        const char* keys; // the menu item's keys
+        const char* title;
+    } cases[] = {
+        {"alt+s x", "程序设置"},
+        {"alt+h h", "程序帮助"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        key(main, c.keys);
+        const std::string secondary = waitForWindow(c.title);
+        ASSERT_FALSE(secondary.empty());
+        std::this_thread::sleep_for(300ms);
+        key(main, "ctrl+n"); // MainWindow takes the focus again
+        EXPECT_TRUE(above(std::stoul(secondary), std::stoul(main)));
+    }
+    kill(wm, SIGTERM);
+    waitpid(wm, nullptr, 0);
 }

@@ -69,7 +69,9 @@ TEST_F(JumpWindowLayout, OpensNonModalOverTheMainWindow) {
     EXPECT_FALSE(jump.isModal());
     EXPECT_EQ(jump.windowModality(), Qt::NonModal);
     EXPECT_TRUE(jump.testAttribute(Qt::WA_DeleteOnClose));
-    EXPECT_EQ(jump.windowType(), Qt::Window) << "a window of its own, with its own task-bar button";
+    // A dialog-type window: the window manager keeps it above the always-on-top MainWindow,
+    // which matters more than a task-bar button of its own.
+    EXPECT_EQ(jump.windowType(), Qt::Dialog);
     EXPECT_EQ(jump.windowTitle(), "跳转到其他页面—按照页面跳转");
     EXPECT_EQ(jump.frameGeometry().size(), QSize(379, 114));
     EXPECT_EQ(jump.minimumSize(), jump.maximumSize()) << "not resizable";
@@ -180,19 +182,25 @@ TEST_F(JumpWindowLayout, NumberModeFiltersWhatIsTypedNotWhatTheBoxHolds) {
         {"a minus", [&] { QTest::keyClick(box, '-'); }, "note7-"},
         {"a letter", [&] { QTest::keyClick(box, 'x'); }, "note7-"},
         {"a blank", [&] { QTest::keyClick(box, ' '); }, "note7-"},
-        {"a Chinese character", [&] {
+        {"a Chinese character",
+         [&] {
              QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, "页");
              QApplication::sendEvent(box, &press);
-         }, "note7-"},
-        {"a committed input-method text", [&] {
+         },
+         "note7-"},
+        {"a committed input-method text",
+         [&] {
              QInputMethodEvent commit;
              commit.setCommitString("页");
              QApplication::sendEvent(box, &commit);
-         }, "note7-"},
-        {"Home, then Delete", [&] {
+         },
+         "note7-"},
+        {"Home, then Delete",
+         [&] {
              QTest::keyClick(box, Qt::Key_Home);
              QTest::keyClick(box, Qt::Key_Delete);
-         }, "ote7-"},
+         },
+         "ote7-"},
     };
     for (const auto& step : steps) {
         step.act();
@@ -316,4 +324,17 @@ TEST_F(JumpByName, TheFirstHalfOfTheEnteredBytesIsCompared) {
         EXPECT_TRUE(window->isTopmost()) << c.entered;
     }
     EXPECT_TRUE(ui.messages().empty()) << "a jump by name never complains";
+}
+
+TEST_F(JumpByNumber, EnterInTheBoxPressesTheJumpButton) {
+    makeTabs(4);
+    JumpWindow& jump = open();
+    enter(jump, "3");
+    QTest::keyClick(jump.编辑框_跳转, Qt::Key_Return);
+    EXPECT_EQ(tabs().current(), 2);
+    // A name box left empty in name mode: the button is off, Enter does nothing.
+    switchMode(jump);
+    enter(jump, "");
+    QTest::keyClick(jump.编辑框_跳转, Qt::Key_Return);
+    EXPECT_EQ(tabs().current(), 2);
 }

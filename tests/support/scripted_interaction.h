@@ -11,7 +11,7 @@
 namespace testing_support {
 
 struct Asked {
-    enum Kind { Message, File, Font, Folder, Print } kind;
+    enum Kind { Message, File, Font, Folder, Print, Colour } kind;
     platform::MessageRequest message;
     platform::FileDialogRequest file;
 };
@@ -22,10 +22,12 @@ class ScriptedInteraction : public platform::Interaction {
     std::deque<platform::Answer> answers; // for message boxes
     std::deque<QStringList> files;        // for file dialogs (empty list: cancel)
     std::deque<std::optional<QFont>> fonts;
+    std::deque<QColor> fontColours; // the colour chosen with each font (none left: unchanged)
     std::deque<std::optional<QString>> folders;
     std::deque<bool> prints;
     // Where a confirmed print dialog sends the job: a PDF file (none: the printer as it is).
     QString printToFile;
+    std::deque<std::optional<QColor>> colours; // colour dialogs (nothing: cancel)
 
     // Runs while each question is up (a timer firing under a message box, say).
     std::function<void()> whileAsking;
@@ -58,6 +60,18 @@ class ScriptedInteraction : public platform::Interaction {
         asked.push_back({Asked::Font, {}, {}});
         return next(fonts);
     }
+    std::optional<platform::FontChoice> showFontAndColourDialog(QWidget*, const platform::FontChoice& initial,
+                                                                const QString&) override {
+        asked.push_back({Asked::Font, {}, {}});
+        const std::optional<QFont> font = next(fonts);
+        if (!font) return std::nullopt;
+        QColor colour = initial.colour;
+        if (!fontColours.empty()) {
+            colour = fontColours.front();
+            fontColours.pop_front();
+        }
+        return platform::FontChoice{*font, colour};
+    }
     std::optional<QString> showFolderDialog(QWidget*, const QString&, const QString&) override {
         asked.push_back({Asked::Folder, {}, {}});
         return next(folders);
@@ -72,6 +86,12 @@ class ScriptedInteraction : public platform::Interaction {
             printer.setOutputFileName(printToFile);
         }
         return b;
+    }
+
+    std::optional<QColor> showColourDialog(QWidget*, const QColor&, const QString&) override {
+        asked.push_back({Asked::Colour, {}, {}});
+        if (colours.empty()) ADD_FAILURE() << "unexpected colour dialog";
+        return next(colours);
     }
 
   public:

@@ -1,0 +1,260 @@
+#include "settings/settings_window.h"
+
+#include "app/frame.h"
+#include "app/main_window.h"
+#include "app/page_switching.h"
+#include "app/start.h"
+#include "platform/codepage.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/profile.h"
+#include "platform/text_association.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWindow>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace settings {
+
+namespace {
+
+using platform::codepage::fromQString;
+
+constexpr const char* kSection = "程序设置";
+const std::string kPairSeparator = fromQString("；");
+
+std::string readSetting(app::Program& p, const char* key) {
+    return platform::profile::read(p.settingsPath(), fromQString(kSection), fromQString(key));
+}
+
+void writeSetting(app::Program& p, const char* key, const std::string& value) {
+    platform::profile::write(p.settingsPath(), fromQString(kSection), fromQString(key), value);
+}
+
+// The stored pair with one of its two parts replaced; the other part stays as it was stored.
+std::string withPart(const std::string& pair, int part, long colour) {
+    const std::size_t at = pair.find(kPairSeparator);
+    const std::string first = at == std::string::npos ? pair : pair.substr(0, at);
+    const std::string second =
+        at == std::string::npos ? std::string() : pair.substr(at + kPairSeparator.size());
+    const std::string replaced = platform::numbers::integerToText(colour);
+    return part == 0 ? replaced + kPairSeparator + second : first + kPairSeparator + replaced;
+}
+
+// Stores a colour of the current page: part 0 is the background, part 1 the text colour.
+void storePageColour(app::Program& p, int part, long colour) {
+    const int i = app::currentPage(p);
+    if (i == 0) {
+        p.store.firstPageColors[static_cast<std::size_t>(part)] = colour;
+        return;
+    }
+    std::vector<std::string>& pairs = p.store.pageColors;
+    if (pairs.empty() || static_cast<std::size_t>(i) > pairs.size()) return;
+    pairs[static_cast<std::size_t>(i - 1)] = withPart(pairs[static_cast<std::size_t>(i - 1)], part, colour);
+}
+
+} // namespace
+
+void setOpacity(QWidget& window, long long value) {
+    if (value < 0 || value > 255) value = 255;
+    window.setWindowOpacity(static_cast<double>(value) / 255.0);
+}
+
+QString minutesText(int periodMs) {
+    return QString::fromStdString(platform::numbers::decimalText(periodMs / 60000.0));
+}
+
+SettingsWindow::SettingsWindow(app::Program& program, QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint),
+      p_(program) {
+    setObjectName("SettingsWindow");
+    setWindowTitle("程序设置");
+    setFixedSize(kOuterWidth - 6, kOuterHeight - 26); // until the window manager's frame is known
+    QFont small = font();
+    small.setPixelSize(12);
+    setFont(small);
+    build();
+    loadSavedState();
+    setWindowIcon(owner->windowIcon());
+    app::centreOverMainWindow(*this, *owner);
+
+    颜色选择器->onUserChange = [this] { onBackgroundChosen(); };
+    颜色选择器_前景色->onUserChange = [this] { onTextColourChosen(); };
+    connect(选择框_所有, &QCheckBox::clicked, this, [this] { onCopyToAllClicked(); });
+    connect(选择框_默认记事本, &QCheckBox::clicked, this, [this] { onAssociationClicked(); });
+    connect(滑块条1, &QSlider::valueChanged, this, [this](int position) { onSliderMoved(position); });
+    connect(组合框1, &QComboBox::editTextChanged, this,
+            [this](const QString& text) { onIntervalEdited(text); });
+}
+
+void SettingsWindow::build() {
+    auto label = [this](const char* name, const char* text, QRect place) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(name);
+        l->setGeometry(place);
+        return l;
+    };
+    标签1 = label("标签1", "文本背景色：", {4, 10, 74, 24});
+    颜色选择器 = new ColourPicker(p_, "颜色选择器", this);
+    颜色选择器->setGeometry(79, 10, 70, 24);
+    标签2 = label("标签2", "文本前景色：", {4, 60, 74, 24});
+    颜色选择器_前景色 = new ColourPicker(p_, "颜色选择器_前景色", this);
+    颜色选择器_前景色->setGeometry(79, 60, 70, 24);
+
+    选择框_所有 = new QCheckBox("现有页面使用本页属性", this);
+    选择框_所有->setObjectName("选择框_所有");
+    选择框_所有->setGeometry(215, 15, 140, 17);
+    选择框_默认记事本 = new QCheckBox("设置为系统默认记事本", this);
+    选择框_默认记事本->setObjectName("选择框_默认记事本");
+    选择框_默认记事本->setGeometry(216, 48, 144, 32);
+
+    标签3 = label("标签3", "自动报时设置：", {3, 106, 81, 24});
+    组合框1 = new QComboBox(this);
+    组合框1->setObjectName("组合框1");
+    组合框1->setEditable(true);
+    组合框1->setInsertPolicy(QComboBox::NoInsert);
+    组合框1->addItems({"10", "20", "30", "40", "50", "60", "90", "120"});
+    组合框1->setGeometry(85, 109, 64, 20);
+    组合框1->setEditText("30");
+
+    标签4 = label("标签4", "程序透明度调节:", {1, 143, 87, 15});
+    滑块条1 = new QSlider(Qt::Horizontal, this);
+    滑块条1->setObjectName("滑块条1");
+    滑块条1->setGeometry(-8, 161, 389, 37);
+    滑块条1->setRange(1, 100);
+    滑块条1->setValue(1);
+    滑块条1->setPageStep(5);
+    滑块条1->setSingleStep(1);
+    滑块条1->setTickPosition(QSlider::TicksBelow);
+    滑块条1->setTickInterval(5);
+}
+
+void SettingsWindow::loadSavedState() {
+    const double v = platform::numbers::toNumber(readSetting(p_, "程序透明度"));
+    if (std::abs(v) > 0.0000001) {
+        const long long position = platform::numbers::truncateToInteger(255 - v);
+        滑块条1->setValue(static_cast<int>(std::clamp<long long>(position, 1, 100)));
+        setOpacity(*this, platform::numbers::truncateToInteger(v));
+    }
+    if (readSetting(p_, "是否为默认") == fromQString("是")) 选择框_默认记事本->setChecked(true);
+    组合框1->setEditText(minutesText(p_.window->时钟_自动报时->period()));
+}
+
+void SettingsWindow::fitOuterSize() {
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull()) return;
+    setFixedSize(kOuterWidth - frame.left() - frame.right(), kOuterHeight - frame.top() - frame.bottom());
+}
+
+void SettingsWindow::showEditBoxColours() {
+    颜色选择器->setColour(p_.window->编辑框_文本显示->background());
+    颜色选择器_前景色->setColour(p_.window->编辑框_文本显示->foreground());
+}
+
+void SettingsWindow::closeEvent(QCloseEvent* event) {
+    // Closing only hides: the window and its controls keep their state for the next showing.
+    hide();
+    event->ignore();
+}
+
+void SettingsWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool SettingsWindow::refuseEqualColours() {
+    if (颜色选择器->colour() != 颜色选择器_前景色->colour()) return false;
+    app::suspendTopmost(p_, 1);
+    p_.ui->message(this, {"如果前景色和背景色相同的话，阅读就没有意义了！", "错误！", platform::Buttons::Ok,
+                          platform::Icon::Information});
+    app::suspendTopmost(p_, 0);
+    return true;
+}
+
+void SettingsWindow::onBackgroundChosen() {
+    platform::EditBox& box = *p_.window->编辑框_文本显示;
+    if (refuseEqualColours()) {
+        颜色选择器->setColour(box.background());
+        return;
+    }
+    box.setColours(颜色选择器->colour(), box.foreground());
+    storePageColour(p_, 0, 颜色选择器->colour());
+}
+
+void SettingsWindow::onTextColourChosen() {
+    platform::EditBox& box = *p_.window->编辑框_文本显示;
+    if (refuseEqualColours()) {
+        颜色选择器_前景色->setColour(box.foreground());
+        return;
+    }
+    box.setColours(box.background(), 颜色选择器_前景色->colour());
+    storePageColour(p_, 1, 颜色选择器_前景色->colour());
+}
+
+void SettingsWindow::onCopyToAllClicked() {
+    if (!选择框_所有->isChecked()) return;
+    app::suspendTopmost(p_, 1);
+    const long background = 颜色选择器->colour();
+    const long text = 颜色选择器_前景色->colour();
+    for (std::string& pair : p_.store.pageColors)
+        pair = app::colourPairText(background, text);
+    p_.store.firstPageColors = {background, text};
+    p_.ui->message(
+        this, {"所有窗口使用本页属性完毕！", "信息", platform::Buttons::Ok, platform::Icon::Information});
+    app::suspendTopmost(p_, 0);
+}
+
+void SettingsWindow::onAssociationClicked() {
+    const bool on = 选择框_默认记事本->isChecked();
+    platform::association::setTextFileOpener(on, QCoreApplication::applicationFilePath());
+    writeSetting(p_, "是否为默认", fromQString(on ? "是" : "否"));
+}
+
+void SettingsWindow::onSliderMoved(int position) {
+    const long long t = 255 - position;
+    app::applyOpacity(p_, t);
+    setOpacity(*this, t);
+    writeSetting(p_, "程序透明度", platform::numbers::integerToText(t));
+}
+
+void SettingsWindow::onIntervalEdited(const QString& text) {
+    const double minutes = platform::numbers::toNumber(text);
+    const long long ms = platform::numbers::truncateToInteger(minutes * 60000);
+    platform::Timer& timer = *p_.window->时钟_自动报时;
+    timer.setPeriod(static_cast<int>(std::clamp<long long>(ms, 0, INT_MAX)));
+    writeSetting(p_, "报时时间", platform::numbers::integerToText(timer.period()));
+}
+
+void loadSettingsWindow(app::Program& p) {
+    auto* window = new SettingsWindow(p, p.window);
+    window->hide();
+    p.showColoursInSettings = [](app::Program& program) {
+        SettingsWindow* w = settingsWindow(program);
+        if (w && w->isVisible()) w->showEditBoxColours();
+    };
+}
+
+SettingsWindow* settingsWindow(app::Program& p) {
+    return p.window->findChild<SettingsWindow*>("SettingsWindow", Qt::FindDirectChildrenOnly);
+}
+
+void openSettingsWindow(app::Program& p) {
+    SettingsWindow* w = settingsWindow(p);
+    if (!w) return;
+    w->showEditBoxColours();
+    w->show();
+    w->fitOuterSize();
+    w->raise();
+    w->activateWindow();
+}
+
+} // namespace settings
