@@ -4,6 +4,7 @@
 #include "app/start.h"
 
 #include "platform/codepage.h"
+#include "platform/owned_window.h"
 
 #include <QCloseEvent>
 #include <QLayout>
@@ -304,6 +305,25 @@ void MainWindow::setTopmost(bool on) {
     const bool wasVisible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, on);
     if (wasVisible) show(); // changing the flags hides the window
+    keepOwnedWindowsAbove();
+}
+
+void MainWindow::keepOwnedWindowsAbove() {
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isWindow() && child->isVisible()) platform::keepAboveOwner(*child, *this);
+}
+
+void MainWindow::childEvent(QChildEvent* event) {
+    if (event->added() && event->child()->isWidgetType()) event->child()->installEventFilter(this);
+    QMainWindow::childEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() && widget->parentWidget() == this) platform::keepAboveOwner(*widget, *this);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {

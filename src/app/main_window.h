@@ -63,6 +63,10 @@ class MainWindow : public QMainWindow {
     bool isDestroyed() const { return destroyed_; }
 
   protected:
+    // Every secondary window is owned: it stays above MainWindow, also after always-on-top
+    // gave MainWindow a new native window.
+    void childEvent(QChildEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -75,6 +79,7 @@ class MainWindow : public QMainWindow {
     void buildTimers();
     void layoutClient();
     void layoutByOuterWidth();
+    void keepOwnedWindowsAbove();
 
     std::map<QString, platform::PictureButton*> buttons_;
     std::vector<QMenu*> menus_;

@@ -269,6 +269,8 @@ TEST_F(RealWindow, AUtf8FileIsEditedAndSavedInUtf8) {
     typeText(window, "Hi ");
     key(window, "ctrl+s");
     EXPECT_EQ(bytesOnceSaved(dir / "u.txt", "Hi " + text), "Hi " + text);
+}
+
 namespace {
 
 // The client windows from the bottom of the stack to the top, as the window manager keeps them.
