@@ -3,6 +3,7 @@
 #include "platform/audio.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -160,6 +161,17 @@ class AudioOnDisk : public ::testing::Test {
         return left;
     }
 
+    // Lets the output run on for span of recorded sound. The disk driver keeps to real time
+    // only while it gets the processor; on a busy machine the file falls behind the clock, so
+    // the tests wait on the file, not on the clock (its last few milliseconds may still sit in
+    // a write buffer).
+    void letOutputRun(std::chrono::milliseconds span) {
+        const qint64 target = QFileInfo(file_).size() / 4 + span.count() * framesPerMs;
+        const auto deadline = std::chrono::steady_clock::now() + span * 20 + 2s;
+        while (QFileInfo(file_).size() / 4 < target && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+    }
+
     static inline QTemporaryDir* tones_ = nullptr;
     static inline QString toneMp3_, shortMp3_;
 
@@ -177,7 +189,7 @@ using AudioMusic = AudioOnDisk;
 TEST_F(AudioClip, TwoClipsStartedTogetherBothPlayInFullWhileTheCallerSleeps) {
     ASSERT_TRUE(audio::playClip(levelClip(4000, 300)).ok);
     ASSERT_TRUE(audio::playClip(levelClip(8000, 100)).ok);
-    std::this_thread::sleep_for(500ms);
+    letOutputRun(500ms);
     const auto rec = recording();
     // Together for the short clip's 100 ms, then the long one alone for its last 200 ms.
     EXPECT_NEAR(framesAt(rec, 12000), 100 * framesPerMs, 5 * framesPerMs);
@@ -187,9 +199,9 @@ TEST_F(AudioClip, TwoClipsStartedTogetherBothPlayInFullWhileTheCallerSleeps) {
 
 TEST_F(AudioClip, AClipStartedLaterJoinsOneStillPlaying) {
     ASSERT_TRUE(audio::playClip(levelClip(4000, 600)).ok);
-    std::this_thread::sleep_for(100ms);
+    letOutputRun(100ms);
     ASSERT_TRUE(audio::playClip(levelClip(8000, 100)).ok);
-    std::this_thread::sleep_for(700ms);
+    letOutputRun(700ms);
     const auto rec = recording();
     const int first = firstFrameAt(rec, 4000);
     const int together = firstFrameAt(rec, 12000);
@@ -206,7 +218,7 @@ TEST_F(AudioClip, ManyClipsAtOnceAllSound) {
     const QByteArray clip = levelClip(500, 100);
     for (int i = 0; i < 40; ++i)
         ASSERT_TRUE(audio::playClip(clip).ok) << i;
-    std::this_thread::sleep_for(300ms);
+    letOutputRun(300ms);
     const auto rec = recording();
     const double clips = std::accumulate(rec.begin(), rec.end(), 0.0) / (500.0 * 100 * framesPerMs);
     EXPECT_NEAR(clips, 40, 1);
@@ -245,7 +257,7 @@ TEST_F(AudioClip, BytesThatAreNoWavFailAndLeaveTheOutputWorking) {
         EXPECT_FALSE(played.error.empty());
     }
     ASSERT_TRUE(audio::playClip(good).ok);
-    std::this_thread::sleep_for(200ms);
+    letOutputRun(200ms);
     EXPECT_NEAR(framesAt(recording(), 4000), 100 * framesPerMs, 5 * framesPerMs);
 }
 
@@ -273,13 +285,13 @@ TEST_F(AudioMusic, StateFollowsPlayPauseResumeStopAndTheEndOfTheTrack) {
 
 TEST_F(AudioMusic, PauseSilencesAndResumeGoesOn) {
     ASSERT_TRUE(audio::playMusic(toneMp3_).ok);
-    std::this_thread::sleep_for(150ms);
+    letOutputRun(150ms);
     audio::pauseMusic();
-    std::this_thread::sleep_for(300ms);
+    letOutputRun(300ms);
     audio::resumeMusic();
-    std::this_thread::sleep_for(150ms);
+    letOutputRun(150ms);
     audio::stopMusic();
-    std::this_thread::sleep_for(150ms);
+    letOutputRun(150ms);
     const auto rec = recording();
     EXPECT_GT(longestInnerSilence(rec), 200 * framesPerMs) << "the pause";
     EXPECT_LT(longestInnerSilence(rec), 400 * framesPerMs) << "the music came back";
@@ -294,22 +306,22 @@ TEST_F(AudioMusic, PlayingNothingOrAnUnplayableFileEndsThePreviousMusic) {
     for (const QString& path : {QString(), tones_->filePath("missing.mp3"), text.fileName()}) {
         SCOPED_TRACE(path.toStdString());
         ASSERT_TRUE(audio::playMusic(toneMp3_).ok);
-        std::this_thread::sleep_for(50ms);
+        letOutputRun(50ms);
         audio::Result played = audio::playMusic(path);
         EXPECT_FALSE(played.ok);
         EXPECT_FALSE(played.error.empty());
         EXPECT_EQ(audio::musicState(), audio::stopped);
     }
-    std::this_thread::sleep_for(200ms);
+    letOutputRun(200ms);
     const auto rec = recording();
     EXPECT_TRUE(silent(rec, rec.size() - 150 * framesPerMs, rec.size()));
 }
 
 TEST_F(AudioMusic, MusicAndClipsSoundTogether) {
     ASSERT_TRUE(audio::playMusic(toneMp3_).ok);
-    std::this_thread::sleep_for(100ms);
+    letOutputRun(100ms);
     ASSERT_TRUE(audio::playClip(levelClip(3000, 300)).ok);
-    std::this_thread::sleep_for(500ms);
+    letOutputRun(500ms);
     EXPECT_EQ(audio::musicState(), audio::playing) << "the clip did not stop the music";
     const auto rec = recording();
     // One period of the tone averages to nothing: the mean over it is the clip's level, the
