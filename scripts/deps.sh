@@ -7,7 +7,7 @@ packages=(
   libicu-dev libsdl2-mixer-dev libssl-dev liberfa-dev fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool libx11-dev poppler-utils sox lame
-  qt6-translations-l10n desktop-file-utils dpkg-dev libxcb1-dev openbox x11-utils
+  qt6-translations-l10n desktop-file-utils dpkg-dev libxcb1-dev openbox x11-utils ccache
 )
 missing=()
 for p in "${packages[@]}"; do
