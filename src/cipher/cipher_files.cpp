@@ -48,8 +48,18 @@ void decryptFileToNewPage(app::Program& p) {
     const QString path = chooseFile(p);
     if (path.isEmpty()) return;
     const QString name = QFileInfo(path).fileName();
-    std::string plain =
+    std::optional<std::string> decrypted =
         platform::cipher::decryptData(platform::files::readAll(path), p.cipherPassword, p.cipherAlgorithm);
+    if (!decrypted) {
+        // A page made of a refused file would be empty yet carry the file's path: saving it
+        // would wipe the encrypted file. Say so and add nothing.
+        app::suspendTopmost(p, 1);
+        p.ui->message(p.window, {"无法解密文件：" + path + "\r\n密码或加密算法不对，或者文件已经损坏。",
+                                 "解密失败", platform::Buttons::Ok, platform::Icon::Warning});
+        app::suspendTopmost(p, 0);
+        return;
+    }
+    std::string plain = std::move(*decrypted);
     if (const std::size_t zero = plain.find('\0'); zero != std::string::npos) plain.resize(zero);
 
     // The store holds the new page before the tab strip shows it.

@@ -188,7 +188,7 @@ std::string encryptData(std::string_view bytes, const QString& password, int alg
     return out;
 }
 
-std::string decryptData(std::string_view data, const QString& password, int algorithm) {
+std::optional<std::string> decryptData(std::string_view data, const QString& password, int algorithm) {
     if (!knownAlgorithm(algorithm) || !available()) return {};
     if (data.size() < 1 + kSaltSize + kTagSize || static_cast<unsigned char>(data[0]) != kVersion1) return {};
     Keys keys;
@@ -200,7 +200,8 @@ std::string decryptData(std::string_view data, const QString& password, int algo
     if (CRYPTO_memcmp(tag, data.data() + signedPart.size(), kTagSize) != 0) return {};
     bool ok = false;
     std::string plain = runAlgorithm(algorithm, keys, signedPart.substr(1 + kSaltSize), false, ok);
-    return ok ? plain : std::string();
+    if (!ok) return std::nullopt;
+    return plain;
 }
 
 std::string desCbcEncrypt(std::string_view key8, std::string_view iv8, std::string_view bytes) {

@@ -3,6 +3,7 @@
 // private library context of their own (DES and RC4 live in its legacy provider), so nothing
 // else in the process sees that provider.
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,9 +16,10 @@ inline constexpr int kRc4 = 2;
 // or a system without the legacy provider). The password counts as its code-page bytes.
 std::string encryptData(std::string_view bytes, const QString& password, int algorithm);
 
-// The bytes that were encrypted, or empty when the data was not encrypted with this password
-// and algorithm, or is damaged: a wrong password never yields meaningless bytes.
-std::string decryptData(std::string_view data, const QString& password, int algorithm);
+// The bytes that were encrypted; nothing when the data was not encrypted with this password
+// and algorithm, or is damaged: a wrong password never yields meaningless bytes, and a
+// refusal is never mistaken for an empty text.
+std::optional<std::string> decryptData(std::string_view data, const QString& password, int algorithm);
 
 // Whether OpenSSL's legacy provider could be loaded (DES and RC4 need it).
 bool available();

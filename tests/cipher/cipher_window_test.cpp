@@ -12,6 +12,7 @@
 #include <QTest>
 
 using cipher::CipherWindow;
+using platform::Answer;
 using platform::FileDialogKind;
 using testing_support::Asked;
 
@@ -253,7 +254,7 @@ TEST_F(CipherEncrypt, EmptyPageEncryptsZeroBytesAndCancelWritesNothing) {
     encryptTo(c, path);
     const std::string written = bytesOf(path);
     EXPECT_FALSE(written.empty());
-    EXPECT_EQ(platform::cipher::decryptData(written, "pw", 1), "");
+    EXPECT_EQ(platform::cipher::decryptData(written, "pw", 1), std::string());
 }
 
 // Encrypted in the window, decrypted in the window: a new page with the identical bytes.
@@ -288,7 +289,9 @@ TEST_F(CipherDecrypt, RoundTripOpensTheBytesAsANewModifiedPage) {
     }
 }
 
-TEST_F(CipherDecrypt, WrongPasswordOrAlgorithmGivesAnEmptyPageAndNoMessage) {
+// A refused file makes no page: an empty page carrying the encrypted file's path would wipe
+// that file the moment it was saved. The user is told instead.
+TEST_F(CipherDecrypt, WrongPasswordOrAlgorithmIsReportedAndAddsNoPage) {
     const QString path = file("secret.bin", platform::cipher::encryptData("secret", "Right", 1));
     const struct {
         const char* what;
@@ -298,16 +301,19 @@ TEST_F(CipherDecrypt, WrongPasswordOrAlgorithmGivesAnEmptyPageAndNoMessage) {
         {"one character off", "Righs", false}, {"case", "right", false}, {"other algorithm", "Right", true}};
     CipherWindow& c = open();
     switchMode(c);
+    const std::string encrypted = bytesOf(path);
     for (const auto& w : wrong) {
         SCOPED_TRACE(w.what);
         enterPassword(c, w.password);
         click(w.rc4 ? c.单选框2 : c.单选框1);
+        answer({Answer::Ok});
         decryptFrom(c, path);
-        const int k = tabs().current();
-        EXPECT_EQ(pageBytes(k), "");
-        EXPECT_EQ(program.store.pathOf(k), path);
+        EXPECT_EQ(tabs().count(), 1);
+        ASSERT_FALSE(ui.messages().empty());
+        EXPECT_EQ(ui.messages().back().title, "解密失败");
+        EXPECT_TRUE(ui.messages().back().text.contains(path));
     }
-    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_EQ(bytesOf(path), encrypted);
     expectStoreConsistent();
 }
 
@@ -345,7 +351,7 @@ TEST_F(CipherDecrypt, LabelIsTheFirstEightBytesOfTheName) {
     }
 }
 
-TEST_F(CipherDecrypt, UnreadableOrDamagedFileGivesAnEmptyPage) {
+TEST_F(CipherDecrypt, UnreadableOrDamagedFileIsReportedAndAddsNoPage) {
     std::string damaged = platform::cipher::encryptData("text", "pw", 1);
     damaged[20] = static_cast<char>(damaged[20] ^ 0x40);
     const QString paths[] = {file("empty.bin", ""), file("damaged.bin", damaged),
@@ -354,9 +360,11 @@ TEST_F(CipherDecrypt, UnreadableOrDamagedFileGivesAnEmptyPage) {
     enterPassword(c, "pw");
     switchMode(c);
     for (const QString& path : paths) {
+        answer({Answer::Ok});
         decryptFrom(c, path);
-        EXPECT_EQ(pageBytes(tabs().current()), "");
-        EXPECT_EQ(program.store.pathOf(tabs().current()), path);
+        EXPECT_EQ(tabs().count(), 1) << path.toStdString();
+        EXPECT_EQ(ui.messages().back().title, "解密失败");
     }
+    EXPECT_EQ(bytesOf(folder.path() + "/damaged.bin"), damaged);
     expectStoreConsistent();
 }

@@ -98,7 +98,7 @@ TEST(Cipher, WrongPasswordOrAlgorithmGivesNoBytes) {
         for (const auto& w : wrong) {
             SCOPED_TRACE(std::string(w.what) + (algorithm == kDes ? " / DES" : " / RC4"));
             const int used = w.otherAlgorithm ? (algorithm == kDes ? kRc4 : kDes) : algorithm;
-            EXPECT_EQ(decryptData(encrypted, w.password, used), "");
+            EXPECT_EQ(decryptData(encrypted, w.password, used), std::nullopt);
         }
     }
 }
@@ -123,14 +123,14 @@ TEST(Cipher, DamagedDataGivesNoBytes) {
             SCOPED_TRACE(std::string(f.part) + (algorithm == kDes ? " / DES" : " / RC4"));
             std::string bad = good;
             bad[f.at] = static_cast<char>(bad[f.at] ^ 0x01);
-            EXPECT_EQ(decryptData(bad, "pw", algorithm), "");
+            EXPECT_EQ(decryptData(bad, "pw", algorithm), std::nullopt);
         }
         for (const std::size_t length :
              {std::size_t{0}, std::size_t{1}, std::size_t{17}, std::size_t{48}, n - 1}) {
             SCOPED_TRACE("cut to " + std::to_string(length));
-            EXPECT_EQ(decryptData(good.substr(0, length), "pw", algorithm), "");
+            EXPECT_EQ(decryptData(good.substr(0, length), "pw", algorithm), std::nullopt);
         }
-        EXPECT_EQ(decryptData(good + "x", "pw", algorithm), "") << "a byte appended";
+        EXPECT_EQ(decryptData(good + "x", "pw", algorithm), std::nullopt) << "a byte appended";
     }
 }
 
@@ -140,10 +140,10 @@ TEST(Cipher, ArbitraryInputIsRejectedWithoutFailing) {
     const std::string inputs[] = {randomBytes(1000, 1), std::string(49, '\x01'), std::move(large)};
     for (const int algorithm : kAlgorithms)
         for (const std::string& input : inputs)
-            EXPECT_EQ(decryptData(input, "pw", algorithm), "");
+            EXPECT_EQ(decryptData(input, "pw", algorithm), std::nullopt);
 }
 
 TEST(Cipher, UnknownAlgorithmGivesNoBytes) {
     EXPECT_EQ(encryptData("text", "pw", 3), "");
-    EXPECT_EQ(decryptData(encryptData("text", "pw", kDes), "pw", 0), "");
+    EXPECT_EQ(decryptData(encryptData("text", "pw", kDes), "pw", 0), std::nullopt);
 }
