@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "cipher/cipher_files.h"
 #include "platform/owned_window.h"
+#include "platform/small_window.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>
@@ -15,7 +16,6 @@ namespace cipher {
 
 namespace {
 
-const QColor kBackground(204, 232, 207);
 const char* const kEncryptCaption = "加密文件";
 const char* const kDecryptCaption = "解密文件";
 const char* const kEncryptTitle = "对当前页面文本进行加密！";
@@ -37,18 +37,8 @@ CipherWindow::CipherWindow(app::Program& program, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint),
       p_(program) {
-    setObjectName("CipherWindow");
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(kEncryptTitle);
-    setWindowIcon(owner->windowIcon());
+    platform::dressSmallWindow(*this, "CipherWindow", kEncryptTitle);
     setFixedSize(kOuterWidth, kOuterHeight);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBackground);
-    setPalette(palette);
-    setAutoFillBackground(true);
-    QFont small = font();
-    small.setPixelSize(12);
-    setFont(small);
 
     标签1 = new QLabel(kEncryptPrompt, this);
     标签1->setObjectName("标签1");
@@ -57,9 +47,7 @@ CipherWindow::CipherWindow(app::Program& program, QWidget* owner)
     编辑框_密码 = new QLineEdit(this);
     编辑框_密码->setObjectName("编辑框_密码");
     编辑框_密码->setGeometry(3, 21, 293, 26);
-    QPalette white = 编辑框_密码->palette();
-    white.setColor(QPalette::Base, Qt::white);
-    编辑框_密码->setPalette(white);
+    platform::onWhite(*编辑框_密码);
 
     按钮_加密 = new QPushButton(kEncryptCaption, this);
     按钮_加密->setObjectName("按钮_加密");
@@ -89,7 +77,7 @@ CipherWindow::CipherWindow(app::Program& program, QWidget* owner)
     标签2->setWordWrap(true);
     // A size smaller, so that the note's second sentence fits on one line and all of it in the
     // label's three lines.
-    QFont note = small;
+    QFont note = font();
     note.setPixelSize(11);
     标签2->setFont(note);
     标签2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -108,8 +96,7 @@ CipherWindow::CipherWindow(app::Program& program, QWidget* owner)
 }
 
 void CipherWindow::fitOuterSize() {
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    setFixedSize(kOuterWidth - frame.left() - frame.right(), kOuterHeight - frame.top() - frame.bottom());
+    platform::fitOuterSize(*this, {kOuterWidth, kOuterHeight});
 }
 
 void CipherWindow::moveEvent(QMoveEvent* event) {

@@ -5,6 +5,7 @@
 #include "app/page_switching.h"
 #include "platform/codepage.h"
 #include "platform/numbers.h"
+#include "platform/small_window.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -15,7 +16,6 @@ namespace editing {
 
 namespace {
 
-const QColor kBackground(204, 232, 207);
 const char* const kTitleByNumber = "跳转到其他页面—按照页面跳转";
 const char* const kTitleByName = "跳转到其他页面—按照页面名跳转";
 const char* const kPromptByNumber = "请输入要跳转的页面：";
@@ -29,18 +29,8 @@ JumpWindow::JumpWindow(app::Program& program, QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint),
       p_(program) {
-    setObjectName("JumpWindow");
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(kTitleByNumber);
-    setWindowIcon(owner->windowIcon());
+    platform::dressSmallWindow(*this, "JumpWindow", kTitleByNumber);
     setFixedSize(kOuterWidth, kOuterHeight);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, kBackground);
-    setPalette(palette);
-    setAutoFillBackground(true);
-    QFont small = font();
-    small.setPixelSize(12);
-    setFont(small);
 
     标签1 = new QLabel(kPromptByNumber, this);
     标签1->setObjectName("标签1");
@@ -49,9 +39,7 @@ JumpWindow::JumpWindow(app::Program& program, QWidget* owner)
     编辑框_跳转 = new QLineEdit(this);
     编辑框_跳转->setObjectName("编辑框_跳转");
     编辑框_跳转->setGeometry(139, 14, 229, 25);
-    QPalette white = 编辑框_跳转->palette();
-    white.setColor(QPalette::Base, Qt::white);
-    编辑框_跳转->setPalette(white);
+    platform::onWhite(*编辑框_跳转);
 
     选择框1 = new QCheckBox("按照名称跳转", this);
     选择框1->setObjectName("选择框1");
@@ -73,8 +61,7 @@ JumpWindow::JumpWindow(app::Program& program, QWidget* owner)
 }
 
 void JumpWindow::fitOuterSize() {
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    setFixedSize(kOuterWidth - frame.left() - frame.right(), kOuterHeight - frame.top() - frame.bottom());
+    platform::fitOuterSize(*this, {kOuterWidth, kOuterHeight});
 }
 
 void JumpWindow::keyPressEvent(QKeyEvent* event) {
