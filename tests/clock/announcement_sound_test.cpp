@@ -9,6 +9,7 @@
 // latest. The waits between the starts are checked in real time.
 #include "clock/announcement.h"
 #include "platform/audio.h"
+#include "support/sound_fixtures.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,8 @@
 namespace audio = platform::audio;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+
+using testing_support::levelClip;
 
 namespace {
 
@@ -52,30 +55,6 @@ class ProbingSpeaker : public timeclock::SoundSpeaker {
   private:
     QString outputFile_;
 };
-
-// A WAV clip like the program's own (mono, 16 kHz, 16-bit) holding one constant level.
-QByteArray levelClip(qint16 level, int ms) {
-    const int samples = 16 * ms;
-    QByteArray wav(44 + 2 * samples, '\0');
-    char* p = wav.data();
-    auto put16 = [&](int at, quint16 v) { qToLittleEndian(v, p + at); };
-    auto put32 = [&](int at, quint32 v) { qToLittleEndian(v, p + at); };
-    memcpy(p, "RIFF", 4);
-    put32(4, 36 + 2 * samples);
-    memcpy(p + 8, "WAVEfmt ", 8);
-    put32(16, 16);
-    put16(20, 1);
-    put16(22, 1);
-    put32(24, 16000);
-    put32(28, 32000);
-    put16(32, 2);
-    put16(34, 16);
-    memcpy(p + 36, "data", 4);
-    put32(40, 2 * samples);
-    for (int i = 0; i < samples; ++i)
-        put16(44 + 2 * i, static_cast<quint16>(level));
-    return wav;
-}
 
 const QStringList kClips = {"opening", "digit0", "digit1", "digit2", "digit3", "digit4", "digit5",
                             "digit6",  "digit7", "digit8", "digit9", "ten",    "hour",   "minute"};

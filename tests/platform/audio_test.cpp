@@ -1,6 +1,7 @@
 // The sound output is checked through SDL's "disk" driver, which writes the mixed output to
 // a file in real time: what sounded, and in which order, is read back from that file.
 #include "platform/audio.h"
+#include "support/sound_fixtures.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,35 +18,11 @@
 namespace audio = platform::audio;
 using namespace std::chrono_literals;
 
+using testing_support::levelClip;
+
 namespace {
 
 constexpr int framesPerMs = audio::sampleRate / 1000;
-
-// A WAV clip (mono, 16 kHz, 16-bit like the program's own) holding one constant level:
-// where clips overlap, the output holds the sum of their levels, so each clip can be told
-// apart in the recording.
-QByteArray levelClip(qint16 level, int ms) {
-    const int samples = 16 * ms;
-    QByteArray wav(44 + 2 * samples, '\0');
-    char* p = wav.data();
-    auto put16 = [&](int at, quint16 v) { qToLittleEndian(v, p + at); };
-    auto put32 = [&](int at, quint32 v) { qToLittleEndian(v, p + at); };
-    memcpy(p, "RIFF", 4);
-    put32(4, 36 + 2 * samples);
-    memcpy(p + 8, "WAVEfmt ", 8);
-    put32(16, 16);
-    put16(20, 1); // PCM
-    put16(22, 1);
-    put32(24, 16000);
-    put32(28, 32000);
-    put16(32, 2);
-    put16(34, 16);
-    memcpy(p + 36, "data", 4);
-    put32(40, 2 * samples);
-    for (int i = 0; i < samples; ++i)
-        put16(44 + 2 * i, static_cast<quint16>(level));
-    return wav;
-}
 
 // Frames of the recording whose level lies within 3 % of the expected one.
 int framesAt(const std::vector<qint16>& rec, int level) {
@@ -129,13 +106,8 @@ class AudioOnDisk : public ::testing::Test {
         tones_ = nullptr;
     }
 
-    // A sine of 441 Hz (100 frames a period), 0.25 of full scale, made with sox and lame.
     static QString makeMp3(const QString& name, double seconds) {
-        const QString wav = tones_->filePath(name + ".wav"), mp3 = tones_->filePath(name + ".mp3");
-        QProcess::execute("sox", {"-n", "-r", "44100", "-c", "1", wav, "synth", QString::number(seconds),
-                                  "sine", "441", "vol", "0.25"});
-        QProcess::execute("lame", {"--quiet", wav, mp3});
-        return QFile::exists(mp3) ? mp3 : QString();
+        return testing_support::makeToneMp3(tones_->path(), name, seconds);
     }
 
     void SetUp() override {

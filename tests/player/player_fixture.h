@@ -4,6 +4,7 @@
 #include "platform/audio.h"
 #include "player/player_window.h"
 #include "support/app_fixture.h"
+#include "support/sound_fixtures.h"
 
 #include <QProcess>
 
@@ -21,11 +22,7 @@ class PlayerFixture : public AppFixture {
         tones_ = nullptr;
     }
     static QString makeMp3(const QString& name, double seconds) {
-        const QString wav = tones_->filePath(name + ".wav"), mp3 = tones_->filePath(name + ".mp3");
-        QProcess::execute("sox", {"-n", "-r", "44100", "-c", "1", wav, "synth", QString::number(seconds),
-                                  "sine", "441", "vol", "0.25"});
-        QProcess::execute("lame", {"--quiet", wav, mp3});
-        return QFile::exists(mp3) ? mp3 : QString();
+        return testing_support::makeToneMp3(tones_->path(), name, seconds);
     }
 
     void SetUp() override {
