@@ -136,18 +136,15 @@ PageText PageText::fromBytes(std::string_view bytes, Encoding encoding) {
     text.shared_->encoding = encoding;
     Workbench::instance().with(text.doc_, [&](QsciScintillaBase& view) {
         Filler filler(view);
-        if (encoding == Encoding::Utf8)
+        if (encoding == Encoding::Utf8) {
             filler.reserveRaw(bytes.size());
-        else
-            filler.reserve(bytes.size());
-        const std::size_t chunk = 1 << 20;
-        for (std::size_t at = 0; at < bytes.size(); at += chunk) {
-            const std::string_view piece = bytes.substr(at, chunk);
-            if (encoding == Encoding::Utf8)
-                filler.addRaw(piece);
-            else
-                filler.add(piece, at + chunk >= bytes.size());
+            filler.addRaw(bytes);
+            return;
         }
+        filler.reserve(bytes.size());
+        const std::size_t chunk = 1 << 20;
+        for (std::size_t at = 0; at < bytes.size(); at += chunk)
+            filler.add(bytes.substr(at, chunk), at + chunk >= bytes.size());
     });
     return text;
 }

@@ -7,18 +7,14 @@
 namespace platform {
 
 bool installChineseQtTexts(QCoreApplication& application) {
+    // qtbase holds the standard buttons and dialogs; qt_zh_CN only gathers it with other modules.
+    auto* translator = new QTranslator(&application);
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    bool any = false;
-    for (const char* name : {"qtbase_zh_CN", "qt_zh_CN"}) {
-        auto* translator = new QTranslator(&application);
-        if (translator->load(name, folder) && QCoreApplication::installTranslator(translator)) {
-            any = true;
-            if (QString(name) == "qtbase_zh_CN") break; // qt_zh_CN only gathers qtbase and friends
-        } else {
-            delete translator;
-        }
-    }
-    return any;
+    if ((translator->load("qtbase_zh_CN", folder) || translator->load("qt_zh_CN", folder)) &&
+        QCoreApplication::installTranslator(translator))
+        return true;
+    delete translator;
+    return false;
 }
 
 } // namespace platform

@@ -94,6 +94,12 @@ void requestClose(const std::string& window) {
     XCloseDisplay(display);
 }
 
+// Asks the window to close and waits for the review of modified pages; its id, or empty.
+std::string closeAndAwaitReview(const std::string& window) {
+    requestClose(window);
+    return waitForWindow("文件已经被修改！");
+}
+
 // Xvfb resets itself when its last client leaves, and refuses connections while it does; one
 // connection held for the whole run keeps a program started right after another from meeting
 // a server that is not there.
@@ -141,6 +147,14 @@ class RealWindow : public ::testing::Test {
             _exit(127);
         }
     }
+    // Starts the program on files and waits for its window to appear and settle; the window's
+    // id, or empty when it never appeared.
+    std::string start(const std::vector<std::string>& files) {
+        launch(files);
+        const std::string window = waitForWindow("汀页本");
+        if (!window.empty()) std::this_thread::sleep_for(500ms);
+        return window;
+    }
     // Waits for the program to end; its exit status, or -1 if it is still running.
     int exitStatus(std::chrono::seconds within) {
         const auto end = std::chrono::steady_clock::now() + within;
@@ -163,10 +177,8 @@ TEST_F(RealWindow, TypesIntoTheFirstPageAndSavesWithCtrlS) {
         "\xd6\xd0\xce\xc4 line\r\nsecond\nthird\r\x80\xff"; // GBK, mixed line ends, no GBK
     put(dir / "a.txt", first);
     put(dir / "b.txt", "other file");
-    launch({(dir / "a.txt").string(), (dir / "b.txt").string()});
-    const std::string window = waitForWindow("汀页本");
+    const std::string window = start({(dir / "a.txt").string(), (dir / "b.txt").string()});
     ASSERT_FALSE(window.empty()) << "the main window did not appear";
-    std::this_thread::sleep_for(500ms);
 
     key(window,
         "ctrl+n"); // a third page, then back to the first with the first-page button below the menu bar
@@ -181,10 +193,8 @@ TEST_F(RealWindow, TypesIntoTheFirstPageAndSavesWithCtrlS) {
 TEST_F(RealWindow, AMiddleClickPastesThePrimarySelectionByteForByte) {
     const std::string text = "ab\x80\xff\rcd\nef \xd6\xd0"; // no GBK, a lone CR and LF, GBK
     put(dir / "a.txt", text);
-    launch({(dir / "a.txt").string()});
-    const std::string window = waitForWindow("汀页本");
+    const std::string window = start({(dir / "a.txt").string()});
     ASSERT_FALSE(window.empty());
-    std::this_thread::sleep_for(500ms);
     key(window, "ctrl+a ctrl+End"); // selected, then the caret to the end; the selection stays primary
     // Far right, below the text: the nearest place is the end of the text.
     run("xdotool mousemove --window " + window + " 700 400 click 2");
@@ -195,13 +205,10 @@ TEST_F(RealWindow, AMiddleClickPastesThePrimarySelectionByteForByte) {
 
 TEST_F(RealWindow, ClosingThroughTheWindowSystemRunsTheReview) {
     put(dir / "a.txt", "content");
-    launch({(dir / "a.txt").string()});
-    const std::string window = waitForWindow("汀页本");
+    const std::string window = start({(dir / "a.txt").string()});
     ASSERT_FALSE(window.empty());
-    std::this_thread::sleep_for(500ms);
     typeText(window, "new ");
-    requestClose(window);
-    const std::string review = waitForWindow("文件已经被修改！");
+    const std::string review = closeAndAwaitReview(window);
     ASSERT_FALSE(review.empty()) << "no review question";
     key(review, "Return"); // Yes: save everything and end
     EXPECT_EQ(exitStatus(10s), 0);
@@ -217,15 +224,12 @@ TEST_F(RealWindow, TheReviewSavesTheEditedPageAndLeavesAFileWithZeroBytesAlone) 
                             10);
     put(dir / "utf16.txt", utf16);
     put(dir / "gbk.txt", "\xd6\xd0\xce\xc4");
-    launch({(dir / "gbk.txt").string(), (dir / "utf16.txt").string()});
-    const std::string window = waitForWindow("汀页本");
+    const std::string window = start({(dir / "gbk.txt").string(), (dir / "utf16.txt").string()});
     ASSERT_FALSE(window.empty());
-    std::this_thread::sleep_for(500ms);
     run("xdotool mousemove --window " + window + " 408 40 click 1"); // the first page: gbk.txt
     std::this_thread::sleep_for(300ms);
     typeText(window, "new ");
-    requestClose(window);
-    const std::string review = waitForWindow("文件已经被修改！");
+    const std::string review = closeAndAwaitReview(window);
     ASSERT_FALSE(review.empty()) << "no review question";
     key(review, "Return"); // Yes
     EXPECT_EQ(exitStatus(10s), 0) << "no further question: nothing else needed saving";
@@ -236,13 +240,10 @@ TEST_F(RealWindow, TheReviewSavesTheEditedPageAndLeavesAFileWithZeroBytesAlone) 
 // Escape on the review is no answer: the program goes back to editing, nothing is lost.
 TEST_F(RealWindow, EscapeOnTheReviewGoesBackToEditing) {
     put(dir / "a.txt", "content");
-    launch({(dir / "a.txt").string()});
-    const std::string window = waitForWindow("汀页本");
+    const std::string window = start({(dir / "a.txt").string()});
     ASSERT_FALSE(window.empty());
-    std::this_thread::sleep_for(500ms);
     typeText(window, "new ");
-    requestClose(window);
-    const std::string review = waitForWindow("文件已经被修改！");
+    const std::string review = closeAndAwaitReview(window);
     ASSERT_FALSE(review.empty()) << "no review question";
     key(review, "Escape");
     EXPECT_EQ(exitStatus(2s), -1) << "the program must keep running";
@@ -262,10 +263,8 @@ TEST_F(RealWindow, EscapeOnTheReviewGoesBackToEditing) {
 TEST_F(RealWindow, AUtf8FileIsEditedAndSavedInUtf8) {
     const std::string text = "\xe4\xb8\xad\xe6\x96\x87\r\nsecond line\n"; // 中文
     put(dir / "u.txt", text);
-    launch({(dir / "u.txt").string()});
-    const std::string window = waitForWindow("汀页本");
+    const std::string window = start({(dir / "u.txt").string()});
     ASSERT_FALSE(window.empty());
-    std::this_thread::sleep_for(500ms);
     typeText(window, "Hi ");
     key(window, "ctrl+s");
     EXPECT_EQ(bytesOnceSaved(dir / "u.txt", "Hi " + text), "Hi " + text);
