@@ -1,7 +1,6 @@
 // The start routine: builds the program state, runs MainWindow until it is gone; the
 // program state (the page store with it) is released when this returns.
 #include "app/main_window.h"
-#include "platform/audio.h"
 #include "platform/edit_box.h"
 #include "platform/files.h"
 #include "platform/translations.h"
@@ -17,9 +16,6 @@ int main(int argc, char* argv[]) {
     Q_INIT_RESOURCE(assets);
     platform::installChineseQtTexts(application);
     QFont::insertSubstitution("微软雅黑", "WenQuanYi Micro Hei");
-
-    // Opened once for the whole program; without a sound device it plays into nothing.
-    (void)platform::audio::open();
 
     platform::QtInteraction interaction;
     app::Program program;

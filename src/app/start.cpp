@@ -21,7 +21,7 @@ std::string setting(Program& p, const char* section, const char* key) {
 
 void applySavedSettings(Program& p) {
     const std::string opacity = setting(p, "程序设置", "程序透明度");
-    if (!opacity.empty()) applyOpacity(p, platform::numbers::toInteger(opacity));
+    if (!opacity.empty()) applyOpacity(*p.window, platform::numbers::toInteger(opacity));
     const std::string period = setting(p, "程序设置", "报时时间");
     if (!period.empty()) {
         const long long ms = platform::numbers::toInteger(period);
@@ -39,9 +39,9 @@ void applySavedSettings(Program& p) {
 
 } // namespace
 
-void applyOpacity(Program& p, long long value) {
+void applyOpacity(QWidget& window, long long value) {
     if (value < 0 || value > 255) value = 255;
-    p.window->setWindowOpacity(static_cast<double>(value) / 255.0);
+    window.setWindowOpacity(static_cast<double>(value) / 255.0);
 }
 
 void onMainWindowCreated(Program& p) {

@@ -7,7 +7,7 @@ namespace app {
 // takes the first page's colours, fills the status bar and opens the command line's files.
 void onMainWindowCreated(Program& p);
 
-// Applies an opacity 0..255; anything outside counts as opaque.
-void applyOpacity(Program& p, long long value);
+// Applies an opacity 0..255 to a window; anything outside counts as opaque.
+void applyOpacity(QWidget& window, long long value);
 
 } // namespace app

@@ -1,13 +1,10 @@
 #include "cipher/cipher_files.h"
 
 #include "app/main_window.h"
+#include "app/opening.h"
 #include "app/page_switching.h"
 #include "platform/cipher.h"
-#include "platform/codepage.h"
 #include "platform/files.h"
-#include "platform/owned_window.h"
-
-#include <QFileInfo>
 
 namespace cipher {
 
@@ -19,9 +16,6 @@ QString chooseFile(app::Program& p) {
     app::suspendTopmost(p, 1);
     const QStringList chosen = p.通用对话框_打开文件.show(p);
     app::suspendTopmost(p, 0);
-    // MainWindow comes back on top in a new native window: mark CipherWindow as its own
-    // again, or the window manager lets MainWindow cover it.
-    if (QWidget* window = p.cipherWindow) platform::keepAboveOwner(*window, *p.window);
     return chosen.isEmpty() ? QString() : chosen.front();
 }
 
@@ -47,7 +41,7 @@ void decryptFileToNewPage(app::Program& p) {
     dialog.title = "打开加密后的文件解密！";
     const QString path = chooseFile(p);
     if (path.isEmpty()) return;
-    const QString name = QFileInfo(path).fileName();
+    const QString name = app::fileNameOf(path);
     std::optional<std::string> decrypted =
         platform::cipher::decryptData(platform::files::readAll(path), p.cipherPassword, p.cipherAlgorithm);
     if (!decrypted) {
@@ -65,7 +59,7 @@ void decryptFileToNewPage(app::Program& p) {
     // The store holds the new page before the tab strip shows it.
     p.store.append(app::PageText::fromBytes(plain), path, app::colourPairText(app::kBlack, app::kDarkGreen));
     platform::TabStrip& tabs = *p.window->高级选择夹_标签;
-    tabs.appendTab(platform::codepage::firstBytes(platform::codepage::fromQString(name), 8) + "...");
+    tabs.appendTab(app::openedLabel(name));
     tabs.setCurrent(tabs.count() - 1);
     tabs.setTip(tabs.current(), name);
     app::refreshStatusBar(p);

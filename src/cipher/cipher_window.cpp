@@ -4,7 +4,6 @@
 #include "app/frame.h"
 #include "app/main_window.h"
 #include "cipher/cipher_files.h"
-#include "platform/owned_window.h"
 #include "platform/small_window.h"
 
 #include <QButtonGroup>
@@ -149,7 +148,6 @@ void openCipherWindow(app::Program& p) {
     p.cipherWindow = window;
     app::centreOverMainWindow(*window, *p.window);
     window->show();
-    platform::keepAboveOwner(*window, *p.window);
     window->fitOuterSize();
     app::centreOverMainWindow(*window, *p.window);
     window->activateWindow();

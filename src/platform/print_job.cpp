@@ -10,14 +10,12 @@ namespace {
 
 // The program's font; where it is not installed the CJK font the system has takes its place.
 const char* const kFontFamily = "微软雅黑";
-const char* const kFallbackFamily = "WenQuanYi Micro Hei";
 constexpr double kFontPoints = 10.5;
 constexpr double kMarginMm = 15;
 
 } // namespace
 
 PrintJob::PrintJob(QPrinter& printer) : printer_(printer) {
-    QFont::insertSubstitution(kFontFamily, kFallbackFamily);
     font_ = QFont(kFontFamily);
     font_.setPointSizeF(kFontPoints);
 }

@@ -14,7 +14,6 @@ class ParallelLists {
     void removeSelected();
     void clear();
 
-    int count() const { return names_->count(); }
     // The selected entry of the name list, -1 when none.
     int selected() const;
     // The selected entry's name and path; empty when none is selected.

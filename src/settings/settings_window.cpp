@@ -26,7 +26,6 @@ namespace {
 using platform::codepage::fromQString;
 
 constexpr const char* kSection = "程序设置";
-const std::string kPairSeparator = fromQString("；");
 
 std::string readSetting(app::Program& p, const char* key) {
     return platform::profile::read(p.settingsPath(), fromQString(kSection), fromQString(key));
@@ -36,14 +35,11 @@ void writeSetting(app::Program& p, const char* key, const std::string& value) {
     platform::profile::write(p.settingsPath(), fromQString(kSection), fromQString(key), value);
 }
 
-// The stored pair with one of its two parts replaced; the other part stays as it was stored.
+// The stored pair with one of its two parts replaced.
 std::string withPart(const std::string& pair, int part, long colour) {
-    const std::size_t at = pair.find(kPairSeparator);
-    const std::string first = at == std::string::npos ? pair : pair.substr(0, at);
-    const std::string second =
-        at == std::string::npos ? std::string() : pair.substr(at + kPairSeparator.size());
-    const std::string replaced = platform::numbers::integerToText(colour);
-    return part == 0 ? replaced + kPairSeparator + second : first + kPairSeparator + replaced;
+    app::ColourPair c = app::readColourPair(pair);
+    (part == 0 ? c.background : c.text) = colour;
+    return app::colourPairText(c.background, c.text);
 }
 
 // Stores a colour of the current page: part 0 is the background, part 1 the text colour.
@@ -59,11 +55,6 @@ void storePageColour(app::Program& p, int part, long colour) {
 }
 
 } // namespace
-
-void setOpacity(QWidget& window, long long value) {
-    if (value < 0 || value > 255) value = 255;
-    window.setWindowOpacity(static_cast<double>(value) / 255.0);
-}
 
 QString minutesText(int periodMs) {
     return QString::fromStdString(platform::numbers::decimalText(periodMs / 60000.0));
@@ -140,7 +131,7 @@ void SettingsWindow::loadSavedState() {
     if (std::abs(v) > 0.0000001) {
         const long long position = platform::numbers::truncateToInteger(255 - v);
         滑块条1->setValue(static_cast<int>(std::clamp<long long>(position, 1, 100)));
-        setOpacity(*this, platform::numbers::truncateToInteger(v));
+        app::applyOpacity(*this, platform::numbers::truncateToInteger(v));
     }
     if (readSetting(p_, "是否为默认") == fromQString("是")) 选择框_默认记事本->setChecked(true);
     组合框1->setEditText(minutesText(p_.window->时钟_自动报时->period()));
@@ -221,8 +212,8 @@ void SettingsWindow::onAssociationClicked() {
 
 void SettingsWindow::onSliderMoved(int position) {
     const long long t = 255 - position;
-    app::applyOpacity(p_, t);
-    setOpacity(*this, t);
+    app::applyOpacity(*p_.window, t);
+    app::applyOpacity(*this, t);
     writeSetting(p_, "程序透明度", platform::numbers::integerToText(t));
 }
 
@@ -237,9 +228,8 @@ void SettingsWindow::onIntervalEdited(const QString& text) {
 void loadSettingsWindow(app::Program& p) {
     auto* window = new SettingsWindow(p, p.window);
     window->hide();
-    p.showColoursInSettings = [](app::Program& program) {
-        SettingsWindow* w = settingsWindow(program);
-        if (w && w->isVisible()) w->showEditBoxColours();
+    p.showColoursInSettings = [window](app::Program&) {
+        if (window->isVisible()) window->showEditBoxColours();
     };
 }
 

@@ -62,9 +62,6 @@ SettingsWindow* settingsWindow(app::Program& p);
 // The menu item and toolbar button: pickers from the edit box, then shown.
 void openSettingsWindow(app::Program& p);
 
-// Applies an opacity 0..255 to a window; anything outside counts as opaque.
-void setOpacity(QWidget& window, long long value);
-
 // The announcement period in minutes as the combo box shows it: 13 significant digits at
 // most, no trailing zeros.
 QString minutesText(int periodMs);

@@ -8,10 +8,6 @@
 namespace settings {
 
 void connectSettingsCommands(app::Program& p) {
-    p.loadHiddenWindows = [before = p.loadHiddenWindows](app::Program& program) {
-        if (before) before(program);
-        loadSettingsWindow(program);
-    };
     app::onAction(p, p.window->action("选      项(&X)"), openSettingsWindow);
     app::onButton(p, "图形按钮_设置", openSettingsWindow);
     connectWindowBehaviour(p);
