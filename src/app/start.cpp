@@ -4,32 +4,26 @@
 #include "app/main_window.h"
 #include "app/opening.h"
 #include "app/page_switching.h"
+#include "app/settings_file.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
-#include "platform/profile.h"
 
 namespace app {
 
 namespace {
 
-// A value of the settings file; section and key names are code-page text there.
-std::string setting(Program& p, const char* section, const char* key) {
-    using platform::codepage::fromQString;
-    return platform::profile::read(p.settingsPath(), fromQString(section), fromQString(key));
-}
-
 void applySavedSettings(Program& p) {
-    const std::string opacity = setting(p, "程序设置", "程序透明度");
+    const std::string opacity = readSetting(p, "程序设置", "程序透明度");
     if (!opacity.empty()) applyOpacity(*p.window, platform::numbers::toInteger(opacity));
-    const std::string period = setting(p, "程序设置", "报时时间");
+    const std::string period = readSetting(p, "程序设置", "报时时间");
     if (!period.empty()) {
         const long long ms = platform::numbers::toInteger(period);
         p.window->时钟_自动报时->setPeriod(static_cast<int>(std::clamp<long long>(ms, -1, INT32_MAX)));
     }
-    const std::string autoplay = setting(p, "MP3播放器", "是否自动播放背景音乐");
+    const std::string autoplay = readSetting(p, "MP3播放器", "是否自动播放背景音乐");
     if (autoplay == platform::codepage::fromQString("是")) {
-        const std::string music = setting(p, "MP3播放器", "默认背景音乐");
+        const std::string music = readSetting(p, "MP3播放器", "默认背景音乐");
         if (!music.empty()) {
             if (p.startBackgroundMusic) p.startBackgroundMusic(platform::codepage::toQString(music));
             p.window->图片框_哆啦A梦播放->show();

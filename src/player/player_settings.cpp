@@ -1,7 +1,7 @@
 #include "player/player_settings.h"
 
+#include "app/settings_file.h"
 #include "platform/codepage.h"
-#include "platform/profile.h"
 
 namespace player {
 
@@ -10,14 +10,11 @@ const char* const kSection = "MP3播放器";
 }
 
 QString readSetting(const app::Program& p, const char* key) {
-    using platform::codepage::fromQString;
-    return platform::codepage::toQString(
-        platform::profile::read(p.settingsPath(), fromQString(kSection), fromQString(key)));
+    return platform::codepage::toQString(app::readSetting(p, kSection, key));
 }
 
 void writeSetting(const app::Program& p, const char* key, const QString& value) {
-    using platform::codepage::fromQString;
-    platform::profile::write(p.settingsPath(), fromQString(kSection), fromQString(key), fromQString(value));
+    app::writeSetting(p, kSection, key, platform::codepage::fromQString(value));
 }
 
 } // namespace player

@@ -3,11 +3,11 @@
 #include "app/frame.h"
 #include "app/main_window.h"
 #include "app/page_switching.h"
+#include "app/settings_file.h"
 #include "app/start.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
-#include "platform/profile.h"
 #include "platform/text_association.h"
 
 #include <QCloseEvent>
@@ -26,14 +26,6 @@ namespace {
 using platform::codepage::fromQString;
 
 constexpr const char* kSection = "程序设置";
-
-std::string readSetting(app::Program& p, const char* key) {
-    return platform::profile::read(p.settingsPath(), fromQString(kSection), fromQString(key));
-}
-
-void writeSetting(app::Program& p, const char* key, const std::string& value) {
-    platform::profile::write(p.settingsPath(), fromQString(kSection), fromQString(key), value);
-}
 
 // The stored pair with one of its two parts replaced.
 std::string withPart(const std::string& pair, int part, long colour) {
@@ -127,13 +119,14 @@ void SettingsWindow::build() {
 }
 
 void SettingsWindow::loadSavedState() {
-    const double v = platform::numbers::toNumber(readSetting(p_, "程序透明度"));
+    const double v = platform::numbers::toNumber(app::readSetting(p_, kSection, "程序透明度"));
     if (std::abs(v) > 0.0000001) {
         const long long position = platform::numbers::truncateToInteger(255 - v);
         滑块条1->setValue(static_cast<int>(std::clamp<long long>(position, 1, 100)));
         app::applyOpacity(*this, platform::numbers::truncateToInteger(v));
     }
-    if (readSetting(p_, "是否为默认") == fromQString("是")) 选择框_默认记事本->setChecked(true);
+    if (app::readSetting(p_, kSection, "是否为默认") == fromQString("是"))
+        选择框_默认记事本->setChecked(true);
     组合框1->setEditText(minutesText(p_.window->时钟_自动报时->period()));
 }
 
@@ -207,14 +200,14 @@ void SettingsWindow::onCopyToAllClicked() {
 void SettingsWindow::onAssociationClicked() {
     const bool on = 选择框_默认记事本->isChecked();
     platform::association::setTextFileOpener(on, QCoreApplication::applicationFilePath());
-    writeSetting(p_, "是否为默认", fromQString(on ? "是" : "否"));
+    app::writeSetting(p_, kSection, "是否为默认", fromQString(on ? "是" : "否"));
 }
 
 void SettingsWindow::onSliderMoved(int position) {
     const long long t = 255 - position;
     app::applyOpacity(*p_.window, t);
     app::applyOpacity(*this, t);
-    writeSetting(p_, "程序透明度", platform::numbers::integerToText(t));
+    app::writeSetting(p_, kSection, "程序透明度", platform::numbers::integerToText(t));
 }
 
 void SettingsWindow::onIntervalEdited(const QString& text) {
@@ -222,7 +215,7 @@ void SettingsWindow::onIntervalEdited(const QString& text) {
     const long long ms = platform::numbers::truncateToInteger(minutes * 60000);
     platform::Timer& timer = *p_.window->时钟_自动报时;
     timer.setPeriod(static_cast<int>(std::clamp<long long>(ms, 0, INT_MAX)));
-    writeSetting(p_, "报时时间", platform::numbers::integerToText(timer.period()));
+    app::writeSetting(p_, kSection, "报时时间", platform::numbers::integerToText(timer.period()));
 }
 
 void loadSettingsWindow(app::Program& p) {
