@@ -1,4 +1,5 @@
 #include "about/help_window.h"
+#include "platform/small_window.h"
 
 #include "app/frame.h"
 #include "app/main_window.h"
@@ -39,6 +40,7 @@ HelpWindow::HelpWindow(app::Program& program, QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint),
       p_(program) {
+    platform::closeOnEscape(*this);
     setObjectName("HelpWindow");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("程序帮助");
@@ -86,14 +88,6 @@ void HelpWindow::fitOuterSize() {
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     if (frame.isNull()) return;
     setFixedSize(kOuterWidth - frame.left() - frame.right(), kOuterHeight - frame.top() - frame.bottom());
-}
-
-void HelpWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void openHelpWindow(app::Program& p) {

@@ -29,8 +29,6 @@ class HelpWindow : public QWidget {
     void fitOuterSize();
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
   private:
     app::Program& p_;
 };

@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QWindow>
 
 namespace app {
@@ -321,7 +322,11 @@ void MainWindow::childEvent(QChildEvent* event) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
-        if (widget->isWindow() && widget->parentWidget() == this) platform::keepAboveOwner(*widget, *this);
+        // Marked once shown: showing a plain window clears the mark the toolkit does not set.
+        if (widget->isWindow() && widget->parentWidget() == this)
+            QTimer::singleShot(0, widget, [this, widget] {
+                if (widget->isVisible()) platform::keepAboveOwner(*widget, *this);
+            });
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -1,4 +1,5 @@
 #include "calendar/calendar_window.h"
+#include "platform/small_window.h"
 
 #include "app/commands.h"
 #include "app/frame.h"
@@ -27,6 +28,7 @@ QIcon calendarIcon() {
 CalendarWindow::CalendarWindow(app::Program& program, QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint) {
+    platform::closeOnEscape(*this);
     setObjectName("CalendarWindow");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kTitleGregorian);
@@ -90,14 +92,6 @@ void CalendarWindow::showEvent(QShowEvent* event) {
 void CalendarWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     if (isVisible()) fitToFrame();
-}
-
-void CalendarWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void CalendarWindow::refresh() {

@@ -30,7 +30,6 @@ class CalendarWindow : public QWidget {
     static constexpr int kOuterHeight = 343;
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -36,6 +36,7 @@ CipherWindow::CipherWindow(app::Program& program, QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint),
       p_(program) {
+    platform::closeOnEscape(*this);
     platform::dressSmallWindow(*this, "CipherWindow", kEncryptTitle);
     setFixedSize(kOuterWidth, kOuterHeight);
 
@@ -107,14 +108,6 @@ void CipherWindow::moveEvent(QMoveEvent* event) {
         app::centreOverMainWindow(*this, *p_.window);
     }
     QWidget::moveEvent(event);
-}
-
-void CipherWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void CipherWindow::onPasswordChanged(const QString& text) {

@@ -33,7 +33,6 @@ class CipherWindow : public QWidget {
     void fitOuterSize();
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
   private:

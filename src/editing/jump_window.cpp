@@ -29,6 +29,7 @@ JumpWindow::JumpWindow(app::Program& program, QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint),
       p_(program) {
+    platform::closeOnEscape(*this);
     platform::dressSmallWindow(*this, "JumpWindow", kTitleByNumber);
     setFixedSize(kOuterWidth, kOuterHeight);
 
@@ -62,14 +63,6 @@ JumpWindow::JumpWindow(app::Program& program, QWidget* owner)
 
 void JumpWindow::fitOuterSize() {
     platform::fitOuterSize(*this, {kOuterWidth, kOuterHeight});
-}
-
-void JumpWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 namespace {

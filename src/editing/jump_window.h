@@ -29,7 +29,6 @@ class JumpWindow : public QWidget {
     void fitOuterSize();
 
   protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

@@ -13,6 +13,9 @@ void dressSmallWindow(QWidget& window, const QString& name, const QString& title
 // The window's outer size, its frame included once the window manager has framed it.
 void fitOuterSize(QWidget& window, QSize outer);
 
+// Escape (with no modifier) closes the window, unless a control inside it took the key.
+void closeOnEscape(QWidget& window);
+
 // A box that shows its text on white, whatever the window's colours.
 void onWhite(QWidget& box);
 

@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/numbers.h"
+#include "platform/small_window.h"
 #include "platform/text_association.h"
 
 #include <QCloseEvent>
@@ -56,6 +57,7 @@ SettingsWindow::SettingsWindow(app::Program& program, QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint),
       p_(program) {
+    platform::closeOnEscape(*this);
     setObjectName("SettingsWindow");
     setWindowTitle("程序设置");
     setFixedSize(kOuterWidth - 6, kOuterHeight - 26); // until the window manager's frame is known
@@ -145,14 +147,6 @@ void SettingsWindow::closeEvent(QCloseEvent* event) {
     // Closing only hides: the window and its controls keep their state for the next showing.
     hide();
     event->ignore();
-}
-
-void SettingsWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 bool SettingsWindow::refuseEqualColours() {

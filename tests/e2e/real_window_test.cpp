@@ -309,6 +309,7 @@ TEST_F(RealWindow, SecondaryWindowsStayAboveTheAlwaysOnTopMainWindow) {
     } cases[] = {
         {"alt+s x", "程序设置"},
         {"alt+h h", "程序帮助"},
+        {"ctrl+j", "对当前页面文本进行加密！"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
