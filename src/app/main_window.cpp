@@ -303,9 +303,14 @@ bool MainWindow::isTopmost() const {
 
 void MainWindow::setTopmost(bool on) {
     if (on == isTopmost()) return;
-    const bool wasVisible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (wasVisible) show(); // changing the flags hides the window
+    if (QWindow* native = windowHandle(); native && isVisible()) {
+        // The shown window changes its stacking in place: changing the widget's flags would
+        // hide it and make a new native window, a flicker on every command that may ask.
+        native->setFlag(Qt::WindowStaysOnTopHint, on);
+        overrideWindowFlags(native->flags());
+    } else {
+        setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    }
     keepOwnedWindowsAbove();
 }
 

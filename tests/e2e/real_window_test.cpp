@@ -250,12 +250,10 @@ TEST_F(RealWindow, EscapeOnTheReviewGoesBackToEditing) {
     EXPECT_EQ(run("xdotool search --onlyvisible --name '^文件已经被修改！' 2>/dev/null"), "")
         << "the question is gone";
     EXPECT_EQ(bytesOf(dir / "a.txt"), "content");
-    // The edited page is still there to be saved. Always-on-top came back with a new native
-    // window, so the window is looked up again.
-    const std::string again = waitForWindow("汀页本");
-    run("xdotool mousemove --window " + again + " 408 40 click 1");
+    // The edited page is still there to be saved.
+    run("xdotool mousemove --window " + window + " 408 40 click 1");
     std::this_thread::sleep_for(300ms);
-    key(again, "ctrl+s");
+    key(window, "ctrl+s");
     EXPECT_EQ(bytesOnceSaved(dir / "a.txt", "new content"), "new content");
 }
 
