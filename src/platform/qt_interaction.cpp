@@ -137,6 +137,10 @@ std::optional<FontChoice> QtInteraction::showFontAndColourDialog(QWidget* parent
     auto* fonts = new QFontDialog(initial.font, &dialog);
     fonts->setWindowFlags(Qt::Widget);
     fonts->setOptions(QFontDialog::NoButtons);
+    // Enter and Escape inside the embedded dialog answer for the whole dialog, or it would
+    // close itself and leave an empty frame behind.
+    QObject::connect(fonts, &QDialog::accepted, &dialog, &QDialog::accept);
+    QObject::connect(fonts, &QDialog::rejected, &dialog, &QDialog::reject);
     QColor colour = initial.colour;
     auto* swatch = new QPushButton(&dialog);
     swatch->setFixedSize(70, 24);
