@@ -7,6 +7,8 @@
 //   page_bench switch <MB>    switching from an empty page to that page
 //   page_bench many           500 files of 20 KB: open, review at the close box, save all
 //   page_bench start          from the process's start until the empty main window is shown
+//   page_bench longline <KB>  a file of one line of that many KB of GBK text: open, a keystroke in
+//                             its middle, and a repaint of the line (what each caret blink costs)
 //   page_bench trim <MB>      one memory trim with that page open, and a keystroke right after a
 //                             trim (the worst case of the five-a-second timer) against one without
 #include "app/main_window.h"
@@ -187,6 +189,29 @@ int typingMode(int mb) {
     return 0;
 }
 
+int longLineMode(int kb) {
+    std::string line = chineseText(std::size_t(kb) << 10);
+    line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }), line.end());
+    const QString path = writeTempFile(QString("long-%1kb.txt").arg(kb), line);
+    const auto start = Clock::now();
+    App a(QStringList{path});
+    settle(*a.window);
+    const double open = secondsSince(start);
+    platform::EditBox& box = *a.window->编辑框_文本显示;
+    box.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(box.SendScintilla(QsciScintillaBase::SCI_GETLENGTH) / 2));
+    settle(*a.window);
+    const double key = keystrokeMedian(*a.window, 21, false);
+    std::vector<double> repaints;
+    for (int i = 0; i < 21; ++i) {
+        const auto t = Clock::now();
+        box.viewport()->repaint(0, 0, box.viewport()->width(), 30);
+        repaints.push_back(secondsSince(t));
+    }
+    std::printf("one line of %zu bytes: open %.3f s, keystroke %.2f ms, repaint of the line %.2f ms, peak %ld MiB\n",
+                line.size(), open, key * 1e3, median(repaints) * 1e3, peakMemoryMiB());
+    return 0;
+}
+
 int switchMode(int mb) {
     const QString path = bigFile(mb);
     const double floor = floorSeconds(path);
@@ -265,6 +290,7 @@ int main(int argc, char** argv) {
     if (mode == "many") return manyMode();
     if (mode == "start") return startMode();
     if (mode == "trim") return trimMode(mb);
+    if (mode == "longline") return longLineMode(mb);
     std::fprintf(stderr, "usage: page_bench floor|open|typing|switch <MB> | many | start\n");
     return 2;
 }

@@ -3,6 +3,7 @@
 #include "platform/clipboard.h"
 #include "platform/codepage.h"
 #include "platform/drop_text.h"
+#include "platform/long_lines.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -27,8 +28,10 @@ EditBox::EditBox(QWidget* parent) : QsciScintillaBase(parent) {
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
     SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
     SendScintilla(SCI_SETBUFFEREDDRAW, 1UL);
-    // The document is shown as it is: no lexer, no styling, no folding.
-    SendScintilla(SCI_SETLEXER, static_cast<unsigned long>(SCLEX_NULL));
+    // No lexer and no folding: the box styles the text itself, only to show very long lines in
+    // runs (see long_lines.h).
+    SendScintilla(SCI_SETLEXER, static_cast<unsigned long>(SCLEX_CONTAINER));
+    connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, [this](int end) { styleTo(end); });
     showText(PageText());
     viewport()->setAcceptDrops(true);
     viewport()->installEventFilter(this);
@@ -41,6 +44,7 @@ EditBox::EditBox(QWidget* parent) : QsciScintillaBase(parent) {
 void EditBox::showText(const PageText& text) {
     rememberView();
     shown_ = text;
+    if (text.hasLongLines()) measureLongLines();
     SendScintilla(SCI_SETDOCPOINTER, 0UL, text.document());
     SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
     restoreView();
@@ -84,7 +88,66 @@ void EditBox::clear() {
 
 void EditBox::styleAll(unsigned msg, long value) {
     SendScintilla(msg, static_cast<unsigned long>(STYLE_DEFAULT), value);
-    SendScintilla(msg, 0UL, value);
+    for (char style = 0; style < long_lines::kRunStyles; ++style)
+        SendScintilla(msg, static_cast<unsigned long>(style), value);
+}
+
+void EditBox::styleAll(unsigned msg, const char* value) {
+    SendScintilla(msg, static_cast<unsigned long>(STYLE_DEFAULT), value);
+    for (char style = 0; style < long_lines::kRunStyles; ++style)
+        SendScintilla(msg, static_cast<unsigned long>(style), value);
+}
+
+void EditBox::measureLongLines() {
+    // The library's cache of measured pieces must hold every run of a long line (one entry per
+    // run of up to 29 bytes; with two places to look, it needs plenty of room to spare). It is
+    // emptied on each resize, so it only grows.
+    constexpr unsigned long entries = 1UL << 20;
+    if (SendScintilla(SCI_GETPOSITIONCACHE) < static_cast<long>(entries))
+        SendScintilla(SCI_SETPOSITIONCACHE, entries);
+}
+
+void EditBox::styleTo(long end) {
+    const long edited = SendScintilla(SCI_GETENDSTYLED);
+    if ((SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE) == 0) keepRunsAround(edited);
+    // Everything else keeps its styles; only the edited run needed a look.
+    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(std::max(end, edited)), 0x7fL);
+}
+
+void EditBox::keepRunsAround(long at) {
+    // Text typed, pasted or undone into a long line comes in with style 0 and may join its
+    // neighbours into a run too long for the cache; a deletion may join two runs. The run
+    // holding the edit is split again; a run reaching far beyond (pasted text, or a line
+    // that just became long) means the whole line is split anew.
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(at));
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    if (static_cast<std::size_t>(lineEnd - lineStart) < long_lines::kLongLine) return;
+    if (!shown_.hasLongLines()) {
+        shown_.markLongLines();
+        measureLongLines();
+    }
+    at = std::min(at, lineEnd - 1);
+    auto styleAt = [this](long p) { return static_cast<char>(SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(p))); };
+    const char style = styleAt(at);
+    const long reach = 2 * static_cast<long>(long_lines::kRun);
+    long from = at, to = at;
+    while (from > lineStart && styleAt(from - 1) == style && at - from <= reach)
+        --from;
+    while (to < lineEnd && styleAt(to) == style && to - at <= reach)
+        ++to;
+    if (to - from <= static_cast<long>(long_lines::kRun)) return;
+    if (at - from > reach || to - at > reach) {
+        from = lineStart;
+        to = lineEnd;
+    }
+    const char* text =
+        reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
+    const std::string styles = long_lines::runStyles(std::string_view(text, static_cast<std::size_t>(to - from)),
+                                                     from > lineStart ? styleAt(from - 1) : char(-1),
+                                                     to < lineEnd ? styleAt(to) : char(-1));
+    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from), 0x7fL);
+    SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()), styles.data());
 }
 
 void EditBox::setColours(Colour background, Colour foreground) {
@@ -106,8 +169,7 @@ Colour EditBox::foreground() const {
 
 void EditBox::setTextFont(const QString& family, int pixelHeight, bool bold) {
     const QByteArray name = family.toUtf8();
-    SendScintilla(SCI_STYLESETFONT, static_cast<unsigned long>(STYLE_DEFAULT), name.constData());
-    SendScintilla(SCI_STYLESETFONT, 0UL, name.constData());
+    styleAll(SCI_STYLESETFONT, name.constData());
     // Sizes are in points: a pixel height becomes points at the screen's dots per inch.
     const int dotsPerInch = logicalDpiY() > 0 ? logicalDpiY() : 96;
     const long hundredths = std::lround(pixelHeight * 7200.0 / dotsPerInch);
@@ -117,8 +179,7 @@ void EditBox::setTextFont(const QString& family, int pixelHeight, bool bold) {
 
 void EditBox::setTextFont(const QFont& font) {
     const QByteArray name = font.family().toUtf8();
-    SendScintilla(SCI_STYLESETFONT, static_cast<unsigned long>(STYLE_DEFAULT), name.constData());
-    SendScintilla(SCI_STYLESETFONT, 0UL, name.constData());
+    styleAll(SCI_STYLESETFONT, name.constData());
     const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
     styleAll(SCI_STYLESETSIZEFRACTIONAL, std::lround(points * 100));
     styleAll(SCI_STYLESETBOLD, font.bold() ? 1 : 0);

@@ -74,6 +74,11 @@ class EditBox : public QsciScintillaBase {
 
   private:
     void styleAll(unsigned msg, long value);
+    void styleAll(unsigned msg, const char* value);
+    // Styling the library asks for up to `end`: keeps very long lines in runs.
+    void styleTo(long end);
+    void keepRunsAround(long at);
+    void measureLongLines();
     Colour background_ = 0;
     Colour foreground_ = 0;
     PageText shown_;

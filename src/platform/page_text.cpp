@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/long_lines.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -22,11 +23,13 @@ class Workbench {
 
     long send(unsigned msg, unsigned long w = 0, long l = 0) const { return view_->SendScintilla(msg, w, l); }
 
-    // A new document without style bytes; its code page and line ends are its own
-    // settings, so they are made here once.
-    void* create() const {
+    // A new document; its code page and line ends are its own settings, so they are made
+    // here once. Style bytes cost a byte per byte of text and are only needed for very long
+    // lines, so a large text goes without them unless it has such a line.
+    void* create(bool styled = true) const {
         void* doc = reinterpret_cast<void*>(view_->SendScintilla(
-            S::SCI_CREATEDOCUMENT, 0UL, static_cast<long>(S::SC_DOCUMENTOPTION_STYLES_NONE)));
+            S::SCI_CREATEDOCUMENT, 0UL,
+            static_cast<long>(styled ? S::SC_DOCUMENTOPTION_DEFAULT : S::SC_DOCUMENTOPTION_STYLES_NONE)));
         view_->SendScintilla(S::SCI_SETDOCPOINTER, 0UL, doc);
         view_->SendScintilla(S::SCI_SETCODEPAGE, static_cast<unsigned long>(S::SC_CP_UTF8));
         view_->SendScintilla(S::SCI_SETEOLMODE, static_cast<unsigned long>(S::SC_EOL_CRLF));
@@ -109,9 +112,40 @@ class Filler {
     std::string decoded_;
 };
 
+// Texts up to this size always get style bytes, so that a long line pasted later is shown
+// in runs too.
+constexpr std::size_t kAlwaysStyledUpTo = std::size_t(16) << 20;
+
+bool hasStyleBytes(QsciScintillaBase& view) {
+    return (view.SendScintilla(S::SCI_GETDOCUMENTOPTIONS) & S::SC_DOCUMENTOPTION_STYLES_NONE) == 0;
+}
+
+std::string_view wholeText(QsciScintillaBase& view) {
+    const long length = view.SendScintilla(S::SCI_GETLENGTH);
+    const char* p = static_cast<const char*>(view.SendScintillaPtrResult(S::SCI_GETCHARACTERPOINTER));
+    return {p, static_cast<std::size_t>(length)};
+}
+
+// Marks every very long line of the attached document in runs.
+void styleLongLines(QsciScintillaBase& view) {
+    const std::string_view text = wholeText(view);
+    const long lines = view.SendScintilla(S::SCI_GETLINECOUNT);
+    for (long line = 0; line < lines; ++line) {
+        const long start = view.SendScintilla(S::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long end = view.SendScintilla(S::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+        if (static_cast<std::size_t>(end - start) < long_lines::kLongLine) continue;
+        const std::string styles = long_lines::runStyles(text.substr(start, end - start), -1, -1);
+        view.SendScintilla(S::SCI_STARTSTYLING, static_cast<unsigned long>(start), 0x7fL);
+        view.SendScintilla(S::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()), styles.data());
+    }
+    view.SendScintilla(S::SCI_STARTSTYLING, static_cast<unsigned long>(text.size()), 0x7fL);
+}
+
 } // namespace
 
 PageText::PageText() : doc_(Workbench::instance().create()) {}
+
+PageText::PageText(bool styled) : doc_(Workbench::instance().create(styled)) {}
 
 PageText::PageText(const PageText& other) : doc_(other.doc_), shared_(other.shared_) {
     Workbench::instance().addRef(doc_);
@@ -132,7 +166,7 @@ PageText::~PageText() {
 }
 
 PageText PageText::fromBytes(std::string_view bytes, Encoding encoding) {
-    PageText text;
+    PageText text(bytes.size() <= kAlwaysStyledUpTo);
     text.shared_->encoding = encoding;
     Workbench::instance().with(text.doc_, [&](QsciScintillaBase& view) {
         Filler filler(view);
@@ -146,11 +180,12 @@ PageText PageText::fromBytes(std::string_view bytes, Encoding encoding) {
         for (std::size_t at = 0; at < bytes.size(); at += chunk)
             filler.add(bytes.substr(at, chunk), at + chunk >= bytes.size());
     });
+    text.prepareLongLines();
     return text;
 }
 
 PageText PageText::fromFile(const QString& path) {
-    PageText text;
+    PageText text(files::sizeOf(path) <= kAlwaysStyledUpTo);
     const bool utf8 = Workbench::instance().with(text.doc_, [&](QsciScintillaBase& view) {
         Filler filler(view);
         const std::size_t size = files::sizeOf(path);
@@ -216,7 +251,32 @@ PageText PageText::fromFile(const QString& path) {
         return !decoding && (bom || detector.isUtf8());
     });
     text.shared_->encoding = utf8 ? Encoding::Utf8 : Encoding::CodePage;
+    text.prepareLongLines();
     return text;
+}
+
+void PageText::prepareLongLines() {
+    const Workbench& bench = Workbench::instance();
+    bool styled = false;
+    const bool longLines = bench.with(doc_, [&](QsciScintillaBase& view) {
+        styled = hasStyleBytes(view);
+        return long_lines::longestLine(wholeText(view)) >= long_lines::kLongLine;
+    });
+    shared_->longLines = longLines;
+    if (!longLines) return;
+    if (!styled) {
+        // A large text with a very long line after all: moved into a document with styles.
+        const std::string copy = bench.with(doc_, [](QsciScintillaBase& view) { return std::string(wholeText(view)); });
+        void* styledDoc = bench.create(true);
+        bench.with(styledDoc, [&](QsciScintillaBase& view) {
+            Filler filler(view);
+            filler.reserveRaw(copy.size());
+            filler.addRaw(copy);
+        });
+        bench.release(doc_);
+        doc_ = styledDoc;
+    }
+    bench.with(doc_, [](QsciScintillaBase& view) { styleLongLines(view); });
 }
 
 std::string PageText::utf8() const {

@@ -46,10 +46,20 @@ class PageText {
 
     void* document() const { return doc_; } // for the edit box
 
+    // Whether the text has a line so long that the edit box shows it in runs (see
+    // long_lines.h); set when the text is read and by the edit box when such a line appears.
+    bool hasLongLines() const { return shared_->longLines; }
+    void markLongLines() const { shared_->longLines = true; }
+
   private:
+    explicit PageText(bool styled);
+    // Gives a text read with a very long line style bytes and marks that line in runs.
+    void prepareLongLines();
+
     struct Shared {
         Encoding encoding = Encoding::CodePage;
         View view;
+        bool longLines = false;
     };
     void* doc_;
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();

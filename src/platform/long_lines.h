@@ -1,0 +1,28 @@
+#pragma once
+// Very long lines are slow to show: the editor library measures a whole line on every change,
+// piece by piece, and keeps only pieces under 30 bytes in its measurement cache. A long line's
+// text is therefore marked in short runs of alternating styles that all look the same; the
+// library then measures each run once and finds it in its cache after an edit. The text itself
+// is never touched: the runs live in the document's style bytes.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform::long_lines {
+
+// A line of at least this many bytes is shown in runs.
+constexpr std::size_t kLongLine = 8192;
+// A run is at most this long: under the cache's 30 bytes whatever the last character's size.
+constexpr std::size_t kRun = 29;
+// The styles the runs use; the edit box gives them all the same look.
+constexpr char kRunStyles = 3;
+
+// Style bytes for utf8 in runs of at most kRun bytes that begin at character starts. The
+// first run's style differs from `before` and the last one's from `after` (the styles of the
+// neighbouring bytes, or -1), so no run merges with a neighbour.
+std::string runStyles(std::string_view utf8, char before, char after);
+
+// The longest line in a text, line ends being LF, CR or CR LF.
+std::size_t longestLine(std::string_view text);
+
+} // namespace platform::long_lines

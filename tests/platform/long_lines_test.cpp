@@ -1,0 +1,184 @@
+// Very long lines are shown in short runs of look-alike styles; the runs must stay short
+// through every kind of edit, and the text's bytes must never change for it.
+#include "platform/codepage.h"
+#include "platform/edit_box.h"
+#include "platform/long_lines.h"
+#include "platform/page_text.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace platform;
+using S = QsciScintillaBase;
+
+namespace {
+
+bool continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Checks the runs of `styles` over `text`: short, starting at characters, each differing
+// from the one before, and from the neighbours' styles at both ends.
+void expectRuns(std::string_view text, std::string_view styles, char before, char after, const std::string& what) {
+    ASSERT_EQ(text.size(), styles.size()) << what;
+    if (text.empty()) return;
+    EXPECT_NE(styles.front(), before) << what;
+    EXPECT_NE(styles.back(), after) << what;
+    std::size_t runStart = 0;
+    for (std::size_t i = 1; i <= text.size(); ++i) {
+        if (i < text.size() && styles[i] == styles[i - 1]) continue;
+        EXPECT_LE(i - runStart, long_lines::kRun) << what << " run at " << runStart;
+        if (i < text.size()) EXPECT_FALSE(continuation(text[i])) << what << " run starts inside a character at " << i;
+        EXPECT_LT(styles[runStart], long_lines::kRunStyles) << what;
+        runStart = i;
+    }
+}
+
+std::string mixedLine(std::size_t characters, unsigned seed = 7) {
+    // Chinese (3 bytes), ASCII, blanks and a 4-byte character, as a long line may hold.
+    const char* pieces[] = {"中", "文", "a", " ", "Z", "，", "\xF0\x9F\x98\x80", "9"};
+    std::mt19937 random(seed);
+    std::string line;
+    for (std::size_t i = 0; i < characters; ++i)
+        line += pieces[random() % 8];
+    return line;
+}
+
+TEST(LongLines, RunsAreShortStartAtCharactersAndNeverJoinTheirNeighbours) {
+    const struct {
+        const char* what;
+        std::string text;
+        char before, after;
+    } cases[] = {
+        {"empty", "", -1, -1},
+        {"one character", "a", 0, 1},
+        {"one character squeezed between two styles", "中", 0, 1},
+        {"ASCII", std::string(1000, 'x'), -1, -1},
+        {"Chinese", mixedLine(0) + std::string(300, ' ') + "中文中文中文中文中文中文中文中文中文中文中文中文", 2, 0},
+        {"mixed, neighbours of the same style", mixedLine(5000), 1, 1},
+        {"mixed, last run would match the next", mixedLine(4999, 3), 0, 0},
+        {"4-byte characters only", [] {
+             std::string s;
+             for (int i = 0; i < 100; ++i) s += "\xF0\x9F\x98\x80";
+             return s;
+         }(), -1, 2},
+    };
+    for (const auto& c : cases)
+        for (char after : {c.after, char(0), char(1), char(2)})
+            expectRuns(c.text, long_lines::runStyles(c.text, c.before, after), c.before, after,
+                       std::string(c.what) + " after=" + std::to_string(after));
+}
+
+TEST(LongLines, LongestLineCountsEveryKindOfLineEnd) {
+    const struct {
+        std::string text;
+        std::size_t longest;
+    } cases[] = {
+        {"", 0},
+        {"abc", 3},
+        {"ab\r\nabcd\r\nx", 4},
+        {"abcdef\nab", 6},
+        {"ab\rabcde\rabc", 5},   // carriage returns alone
+        {"abcdefg\r\n", 7},
+        {"a\n\n\n", 1},
+        {std::string(20000, 'x') + "\r" + std::string(30, 'y'), 20000},
+        {std::string(30, 'y') + "\r" + std::string(20000, 'x'), 20000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(long_lines::longestLine(c.text), c.longest) << c.text.substr(0, 20);
+}
+
+class LongLineBox : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        box.resize(600, 300);
+        box.show();
+        QApplication::processEvents();
+    }
+    S& view() { return box; }
+    // Paints (the library asks for styles then), then checks the runs of line `line`.
+    void expectLineInRuns(long line, const std::string& what) {
+        box.viewport()->repaint();
+        const long start = box.SendScintilla(S::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long end = box.SendScintilla(S::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+        const std::string text = box.utf8().substr(start, end - start);
+        std::string styles;
+        for (long p = start; p < end; ++p)
+            styles += static_cast<char>(box.SendScintilla(S::SCI_GETSTYLEAT, static_cast<unsigned long>(p)));
+        expectRuns(text, styles, char(-1), char(-1), what);
+    }
+    void insertAt(long at, const std::string& utf8) {
+        box.SendScintilla(S::SCI_GOTOPOS, static_cast<unsigned long>(at));
+        box.replaceSelection(utf8);
+    }
+    EditBox box;
+};
+
+TEST_F(LongLineBox, ALongLineStaysInRunsThroughEveryEdit) {
+    const std::string line = mixedLine(20000);
+    const std::string bytes = codepage::encode("第一行\r\n" + line + "\r\n末行");
+    box.showText(PageText::fromBytes(bytes));
+    ASSERT_TRUE(box.text().hasLongLines());
+    expectLineInRuns(1, "as read");
+
+    const long lineStart = box.SendScintilla(S::SCI_POSITIONFROMLINE, 1UL);
+    for (int i = 0; i < 40; ++i)
+        insertAt(lineStart + 3000, "键"); // typing at one place grows one run
+    expectLineInRuns(1, "after typing");
+    insertAt(lineStart + 9000, mixedLine(3000, 11)); // pasted text
+    expectLineInRuns(1, "after a paste");
+    box.SendScintilla(S::SCI_SETSEL, static_cast<unsigned long>(lineStart + 500), lineStart + 530);
+    box.removeSelectionOrNextCharacter(); // may join two runs
+    expectLineInRuns(1, "after a deletion");
+    box.undo();
+    box.undo();
+    expectLineInRuns(1, "after undo");
+    while (box.SendScintilla(S::SCI_CANUNDO))
+        box.undo();
+    EXPECT_TRUE(box.bytes() == bytes) << "undoing every edit gives the bytes back";
+}
+
+TEST_F(LongLineBox, ALineThatBecomesLongIsSplitAndShortLinesAreLeftAlone) {
+    box.showText(PageText::fromBytes("short\r\nlines"));
+    EXPECT_FALSE(box.text().hasLongLines());
+    insertAt(5, mixedLine(12000));
+    expectLineInRuns(0, "pasted into a short line");
+    EXPECT_TRUE(box.text().hasLongLines());
+    const long second = box.SendScintilla(S::SCI_POSITIONFROMLINE, 1UL);
+    EXPECT_EQ(box.SendScintilla(S::SCI_GETSTYLEAT, static_cast<unsigned long>(second + 1)), 0);
+}
+
+TEST(LongLinePages, LargeTextsGetStyleBytesOnlyForALongLineAndKeepTheirBytes) {
+    QTemporaryDir dir;
+    // Over the size that always gets style bytes: 17 MB of short lines, then the same
+    // with one long line in the middle.
+    const std::string oneLine = codepage::encode("一行短短的文字 short line\r\n");
+    std::string gbk;
+    while (gbk.size() < (std::size_t(17) << 20))
+        gbk += oneLine;
+    const std::string withLong = gbk.substr(0, gbk.size() / 2) + codepage::encode(mixedLine(30000)) + gbk.substr(gbk.size() / 2);
+    const struct {
+        const char* name;
+        const std::string& bytes;
+        bool longLines;
+    } cases[] = {{"short.txt", gbk, false}, {"long.txt", withLong, true}};
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(c.name);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes.data(), static_cast<qint64>(c.bytes.size()));
+        f.close();
+        const PageText text = PageText::fromFile(path);
+        EXPECT_EQ(text.hasLongLines(), c.longLines) << c.name;
+        EXPECT_TRUE(text.hasBytes(c.bytes)) << c.name;
+        EditBox box;
+        box.showText(text);
+        const bool styled = (box.SendScintilla(S::SCI_GETDOCUMENTOPTIONS) & S::SC_DOCUMENTOPTION_STYLES_NONE) == 0;
+        EXPECT_EQ(styled, c.longLines) << c.name;
+    }
+}
+
+} // namespace
