@@ -9,6 +9,8 @@
 //   page_bench start          from the process's start until the empty main window is shown
 //   page_bench longline <KB>  a file of one line of that many KB of GBK text: open, a keystroke in
 //                             its middle, and a repaint of the line (what each caret blink costs)
+//   page_bench read <MB> [file] reading a file into a page alone, five times (the harness's 100 MB
+//                             file when given)
 //   page_bench trim <MB>      one memory trim with that page open, and a keystroke right after a
 //                             trim (the worst case of the five-a-second timer) against one without
 #include "app/main_window.h"
@@ -189,6 +191,19 @@ int typingMode(int mb) {
     return 0;
 }
 
+int readMode(int mb, const char* given) {
+    const QString path = given ? QString::fromLocal8Bit(given) : bigFile(mb);
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = Clock::now();
+        const platform::PageText text = platform::PageText::fromFile(path);
+        times.push_back(secondsSince(start));
+    }
+    std::printf("read %s into a page: median %.3f s (min %.3f), peak %ld MiB\n", qPrintable(path), median(times),
+                *std::min_element(times.begin(), times.end()), peakMemoryMiB());
+    return 0;
+}
+
 int longLineMode(int kb) {
     std::string line = chineseText(std::size_t(kb) << 10);
     line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }), line.end());
@@ -291,6 +306,7 @@ int main(int argc, char** argv) {
     if (mode == "start") return startMode();
     if (mode == "trim") return trimMode(mb);
     if (mode == "longline") return longLineMode(mb);
+    if (mode == "read") return readMode(mb, argc > 3 ? argv[3] : nullptr);
     std::fprintf(stderr, "usage: page_bench floor|open|typing|switch <MB> | many | start\n");
     return 2;
 }

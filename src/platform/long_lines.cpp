@@ -34,26 +34,23 @@ std::string runStyles(std::string_view utf8, char before, char after) {
     return styles;
 }
 
-std::size_t longestLine(std::string_view text) {
-    std::size_t longest = 0, start = 0;
-    while (start <= text.size()) {
-        const void* lf = std::memchr(text.data() + start, '\n', text.size() - start);
-        const std::size_t end = lf ? static_cast<const char*>(lf) - text.data() : text.size();
-        std::size_t length = end - start;
-        // A long stretch between line feeds may still be broken by carriage returns.
-        if (length > longest) {
-            std::size_t from = start;
-            while (const void* cr = std::memchr(text.data() + from, '\r', end - from)) {
-                const std::size_t at = static_cast<const char*>(cr) - text.data();
-                if (at - from > longest) longest = at - from;
-                from = at + 1;
-            }
-            length = end - from;
-        }
-        if (length > longest) longest = length;
-        start = end + 1;
+bool hasLongLine(std::string_view text) {
+    auto isEnd = [](char c) { return c == '\n' || c == '\r'; };
+    // A line of kLongLine bytes holds a whole block of half that size wherever the blocks
+    // start, so only blocks without a line end need a closer look.
+    const std::size_t block = kLongLine / 2;
+    for (std::size_t at = 0; at + block <= text.size(); at += block) {
+        const std::string_view piece = text.substr(at, block);
+        if (piece.find('\n') != std::string_view::npos || piece.find('\r') != std::string_view::npos) continue;
+        std::size_t from = at, to = at + block;
+        while (from > 0 && !isEnd(text[from - 1]))
+            --from;
+        while (to < text.size() && !isEnd(text[to]))
+            ++to;
+        if (to - from >= kLongLine) return true;
+        at = to - to % block; // the blocks up to the line's end have been seen
     }
-    return longest;
+    return false;
 }
 
 } // namespace platform::long_lines

@@ -22,7 +22,9 @@ constexpr char kRunStyles = 3;
 // neighbouring bytes, or -1), so no run merges with a neighbour.
 std::string runStyles(std::string_view utf8, char before, char after);
 
-// The longest line in a text, line ends being LF, CR or CR LF.
-std::size_t longestLine(std::string_view text);
+// Whether a text has a line of at least kLongLine bytes, line ends being LF, CR or CR LF.
+// Looks into one place of every half a long line, so a large text of short lines costs
+// almost nothing.
+bool hasLongLine(std::string_view text);
 
 } // namespace platform::long_lines

@@ -5,6 +5,11 @@
 #include "platform/long_lines.h"
 
 #include <Qsci/qsciscintillabase.h>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 namespace platform {
 
@@ -62,28 +67,56 @@ class Workbench {
     void* idle_ = nullptr;
 };
 
-// Appends decoded chunks to the document attached to view, without recording undo steps.
-class Filler {
+// What a reader hands to the document, in order.
+struct Step {
+    enum Kind { Reserve, Append, Clear, Done } kind;
+    std::size_t room = 0;
+    std::string bytes;
+};
+
+// Appends to the document attached to view, without recording undo steps.
+class DocumentWriter {
   public:
-    explicit Filler(QsciScintillaBase& view) : view_(view) {
+    explicit DocumentWriter(QsciScintillaBase& view) : view_(view) {
         view_.SendScintilla(S::SCI_SETUNDOCOLLECTION, 0UL);
     }
-    ~Filler() {
+    ~DocumentWriter() {
         view_.SendScintilla(S::SCI_SETUNDOCOLLECTION, 1UL);
         view_.SendScintilla(S::SCI_EMPTYUNDOBUFFER);
     }
+    void apply(const Step& step) {
+        switch (step.kind) {
+        case Step::Reserve:
+            view_.SendScintilla(S::SCI_ALLOCATE, static_cast<unsigned long>(step.room));
+            break;
+        case Step::Append:
+            if (!step.bytes.empty())
+                view_.SendScintilla(S::SCI_APPENDTEXT, static_cast<uintptr_t>(step.bytes.size()), step.bytes.data());
+            break;
+        case Step::Clear:
+            view_.SendScintilla(S::SCI_CLEARALL);
+            break;
+        case Step::Done:
+            break;
+        }
+    }
+
+  private:
+    QsciScintillaBase& view_;
+};
+
+// Turns bytes into the document's form (decoding code-page text) and hands on the steps
+// that build the document; it touches no document itself, so it may run on any thread.
+class Producer {
+  public:
+    explicit Producer(std::function<void(Step)> out) : out_(std::move(out)) {}
     // Bytes that go in as they are take exactly their own room.
-    void reserveRaw(std::size_t bytes) {
-        view_.SendScintilla(S::SCI_ALLOCATE, static_cast<unsigned long>(bytes + 16));
-    }
-    void reserve(std::size_t bytes) {
-        // Decoding grows Chinese text by about half; reserving avoids regrowing the buffer.
-        view_.SendScintilla(S::SCI_ALLOCATE, static_cast<unsigned long>(bytes + bytes / 2 + 16));
-    }
+    void reserveRaw(std::size_t bytes) { out_({Step::Reserve, bytes + 16, {}}); }
+    // Decoding grows Chinese text by about half; reserving avoids regrowing the buffer.
+    void reserve(std::size_t bytes) { out_({Step::Reserve, bytes + bytes / 2 + 16, {}}); }
     // Bytes that go in as they are (a UTF-8 page).
     void addRaw(std::string_view bytes) {
-        if (!bytes.empty())
-            view_.SendScintilla(S::SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.data());
+        if (!bytes.empty()) out_({Step::Append, 0, std::string(bytes)});
     }
     // A chunk whose ASCII start is already known; decoding begins at its first other byte.
     void addRawAsciiThenDecode(std::string_view bytes) {
@@ -94,22 +127,46 @@ class Filler {
         add(bytes.substr(ascii), false);
     }
     void clear() {
-        view_.SendScintilla(S::SCI_CLEARALL);
+        out_({Step::Clear, 0, {}});
         pending_.clear();
     }
     void add(std::string_view bytes, bool final) {
         pending_.append(bytes);
-        decoded_.clear();
-        const std::size_t used = codepage::decodeAppend(pending_, decoded_, final);
+        std::string decoded;
+        decoded.reserve(pending_.size() + pending_.size() / 2);
+        const std::size_t used = codepage::decodeAppend(pending_, decoded, final);
         pending_.erase(0, used);
-        if (!decoded_.empty())
-            view_.SendScintilla(S::SCI_APPENDTEXT, static_cast<uintptr_t>(decoded_.size()), decoded_.data());
+        if (!decoded.empty()) out_({Step::Append, 0, std::move(decoded)});
     }
 
   private:
-    QsciScintillaBase& view_;
+    std::function<void(Step)> out_;
     std::string pending_;
-    std::string decoded_;
+};
+
+// Steps from a reading thread to the thread that owns the documents; a few at a time, so
+// that reading runs only a little ahead.
+class StepQueue {
+  public:
+    void push(Step step) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        roomLeft_.wait(lock, [this] { return steps_.size() < 4; });
+        steps_.push_back(std::move(step));
+        arrived_.notify_one();
+    }
+    Step pop() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        arrived_.wait(lock, [this] { return !steps_.empty(); });
+        Step step = std::move(steps_.front());
+        steps_.pop_front();
+        roomLeft_.notify_one();
+        return step;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable arrived_, roomLeft_;
+    std::deque<Step> steps_;
 };
 
 // Texts up to this size always get style bytes, so that a long line pasted later is shown
@@ -169,7 +226,8 @@ PageText PageText::fromBytes(std::string_view bytes, Encoding encoding) {
     PageText text(bytes.size() <= kAlwaysStyledUpTo);
     text.shared_->encoding = encoding;
     Workbench::instance().with(text.doc_, [&](QsciScintillaBase& view) {
-        Filler filler(view);
+        DocumentWriter writer(view);
+        Producer filler([&](const Step& step) { writer.apply(step); });
         if (encoding == Encoding::Utf8) {
             filler.reserveRaw(bytes.size());
             filler.addRaw(bytes);
@@ -184,71 +242,99 @@ PageText PageText::fromBytes(std::string_view bytes, Encoding encoding) {
     return text;
 }
 
-PageText PageText::fromFile(const QString& path) {
-    PageText text(files::sizeOf(path) <= kAlwaysStyledUpTo);
-    const bool utf8 = Workbench::instance().with(text.doc_, [&](QsciScintillaBase& view) {
-        Filler filler(view);
-        const std::size_t size = files::sizeOf(path);
-        bool reservedForDecoding = false;
-        auto reserveForDecoding = [&] {
-            if (!reservedForDecoding) filler.reserve(size);
-            reservedForDecoding = true;
-        };
-        // The document takes the bytes as they are while they may be UTF-8. ASCII is the same
-        // in both encodings, so a file found to be code page after pure ASCII goes on decoding;
-        // one that had UTF-8 sequences before turning out otherwise is read again.
-        Utf8Detector detector;
-        bool bom = false, first = true, decoding = false, again = false;
-        std::string held; // the start of a sequence cut by the end of a chunk
-        files::readTextChunks(path, 1 << 20, [&](std::string_view c) {
-            if (first) bom = startsWithUtf8Bom(c);
-            if (decoding) return filler.add(c, false);
-            if (again) return;
-            if (!bom) detector.feed(c);
-            if (first) {
-                // The first chunk tells which room the text will need: its bytes as they are,
-                // or decoded code page (about half as large again).
-                if (bom || !detector.invalid())
-                    filler.reserveRaw(size);
-                else
-                    reserveForDecoding();
-            }
-            std::string joined;
-            if (!held.empty()) {
-                joined = held + std::string(c);
-                c = joined;
-            }
-            held.clear();
-            first = false;
-            if (bom || !detector.invalid()) {
-                const std::size_t keep = static_cast<std::size_t>(detector.pendingBytes());
-                filler.addRaw(c.substr(0, c.size() - keep));
-                held = c.substr(c.size() - keep);
-            } else if (!detector.sawMultiByte()) {
-                decoding = true;
+namespace {
+
+// Reads a file into the document's form through filler; says whether it was taken as UTF-8.
+bool readDocument(const QString& path, Producer& filler) {
+    const std::size_t size = files::sizeOf(path);
+    bool reservedForDecoding = false;
+    auto reserveForDecoding = [&] {
+        if (!reservedForDecoding) filler.reserve(size);
+        reservedForDecoding = true;
+    };
+    // The document takes the bytes as they are while they may be UTF-8. ASCII is the same
+    // in both encodings, so a file found to be code page after pure ASCII goes on decoding;
+    // one that had UTF-8 sequences before turning out otherwise is read again.
+    Utf8Detector detector;
+    bool bom = false, first = true, decoding = false, again = false;
+    std::string held; // the start of a sequence cut by the end of a chunk
+    files::readTextChunks(path, 1 << 20, [&](std::string_view c) {
+        if (first) bom = startsWithUtf8Bom(c);
+        if (decoding) return filler.add(c, false);
+        if (again) return;
+        if (!bom) detector.feed(c);
+        if (first) {
+            // The first chunk tells which room the text will need: its bytes as they are,
+            // or decoded code page (about half as large again).
+            if (bom || !detector.invalid())
+                filler.reserveRaw(size);
+            else
                 reserveForDecoding();
-                filler.addRawAsciiThenDecode(c);
-            } else {
-                again = true;
-            }
-        });
-        if (!decoding && !again) {
-            if (bom || detector.isUtf8()) {
-                filler.addRaw(held); // a UTF-8 file cut short keeps its last bytes as they are
-            } else {
-                decoding = true; // only ASCII before it: the rest is read as code page
-                reserveForDecoding();
-                filler.add(held, false);
-            }
         }
-        if (again) {
-            filler.clear();
-            reserveForDecoding();
-            files::readTextChunks(path, 1 << 20, [&](std::string_view c) { filler.add(c, false); });
+        std::string joined;
+        if (!held.empty()) {
+            joined = held + std::string(c);
+            c = joined;
+        }
+        held.clear();
+        first = false;
+        if (bom || !detector.invalid()) {
+            const std::size_t keep = static_cast<std::size_t>(detector.pendingBytes());
+            filler.addRaw(c.substr(0, c.size() - keep));
+            held = c.substr(c.size() - keep);
+        } else if (!detector.sawMultiByte()) {
             decoding = true;
+            reserveForDecoding();
+            filler.addRawAsciiThenDecode(c);
+        } else {
+            again = true;
         }
-        if (decoding) filler.add({}, true);
-        return !decoding && (bom || detector.isUtf8());
+    });
+    if (!decoding && !again) {
+        if (bom || detector.isUtf8()) {
+            filler.addRaw(held); // a UTF-8 file cut short keeps its last bytes as they are
+        } else {
+            decoding = true; // only ASCII before it: the rest is read as code page
+            reserveForDecoding();
+            filler.add(held, false);
+        }
+    }
+    if (again) {
+        filler.clear();
+        reserveForDecoding();
+        files::readTextChunks(path, 1 << 20, [&](std::string_view c) { filler.add(c, false); });
+        decoding = true;
+    }
+    if (decoding) filler.add({}, true);
+    return !decoding && (bom || detector.isUtf8());
+}
+
+// Files from this size on are read and decoded on a thread of their own while the
+// document takes what is ready.
+constexpr std::size_t kReadAlongsideFrom = std::size_t(2) << 20;
+
+} // namespace
+
+PageText PageText::fromFile(const QString& path) {
+    const std::size_t size = files::sizeOf(path);
+    PageText text(size <= kAlwaysStyledUpTo);
+    const bool utf8 = Workbench::instance().with(text.doc_, [&](QsciScintillaBase& view) {
+        DocumentWriter writer(view);
+        if (size < kReadAlongsideFrom) {
+            Producer filler([&](const Step& step) { writer.apply(step); });
+            return readDocument(path, filler);
+        }
+        StepQueue queue;
+        bool utf8 = false;
+        std::thread reader([&] {
+            Producer filler([&](Step step) { queue.push(std::move(step)); });
+            utf8 = readDocument(path, filler);
+            queue.push({Step::Done, 0, {}});
+        });
+        for (Step step = queue.pop(); step.kind != Step::Done; step = queue.pop())
+            writer.apply(step);
+        reader.join();
+        return utf8;
     });
     text.shared_->encoding = utf8 ? Encoding::Utf8 : Encoding::CodePage;
     text.prepareLongLines();
@@ -260,7 +346,7 @@ void PageText::prepareLongLines() {
     bool styled = false;
     const bool longLines = bench.with(doc_, [&](QsciScintillaBase& view) {
         styled = hasStyleBytes(view);
-        return long_lines::longestLine(wholeText(view)) >= long_lines::kLongLine;
+        return long_lines::hasLongLine(wholeText(view));
     });
     shared_->longLines = longLines;
     if (!longLines) return;
@@ -269,9 +355,9 @@ void PageText::prepareLongLines() {
         const std::string copy = bench.with(doc_, [](QsciScintillaBase& view) { return std::string(wholeText(view)); });
         void* styledDoc = bench.create(true);
         bench.with(styledDoc, [&](QsciScintillaBase& view) {
-            Filler filler(view);
-            filler.reserveRaw(copy.size());
-            filler.addRaw(copy);
+            DocumentWriter writer(view);
+            writer.apply({Step::Reserve, copy.size() + 16, {}});
+            writer.apply({Step::Append, 0, copy});
         });
         bench.release(doc_);
         doc_ = styledDoc;

@@ -72,23 +72,33 @@ TEST(LongLines, RunsAreShortStartAtCharactersAndNeverJoinTheirNeighbours) {
                        std::string(c.what) + " after=" + std::to_string(after));
 }
 
-TEST(LongLines, LongestLineCountsEveryKindOfLineEnd) {
+TEST(LongLines, ALongLineIsFoundWhateverItsLineEndsAndPlace) {
+    const std::size_t n = long_lines::kLongLine;
+    const std::string line(n, 'x'), shorter(n - 1, 'x');
     const struct {
+        const char* what;
         std::string text;
-        std::size_t longest;
+        bool found;
     } cases[] = {
-        {"", 0},
-        {"abc", 3},
-        {"ab\r\nabcd\r\nx", 4},
-        {"abcdef\nab", 6},
-        {"ab\rabcde\rabc", 5},   // carriage returns alone
-        {"abcdefg\r\n", 7},
-        {"a\n\n\n", 1},
-        {std::string(20000, 'x') + "\r" + std::string(30, 'y'), 20000},
-        {std::string(30, 'y') + "\r" + std::string(20000, 'x'), 20000},
+        {"empty", "", false},
+        {"short lines", "ab\r\nabcd\r\nx", false},
+        {"just long enough, alone", line, true},
+        {"one byte short, alone", shorter, false},
+        {"one byte short between CR LF", "a\r\n" + shorter + "\r\nb", false},
+        {"long after short lines", std::string("ab\n") + std::string(5, 'c') + "\n" + line, true},
+        {"long line not at a block start", std::string(n / 3, 'a') + "\n" + line + "\nz", true},
+        {"carriage returns alone", "ab\r" + line + "\rab", true},
+        {"carriage returns alone, short", "ab\r" + shorter + "\r" + shorter, false},
+        {"LF inside: two short halves", std::string(n / 2 + 10, 'a') + "\n" + std::string(n / 2 + 10, 'b'), false},
+        {"CR inside: two short halves", std::string(n / 2 + 10, 'a') + "\r" + std::string(n / 2 + 10, 'b'), false},
+        {"many lines near the size, then a long one", [&] {
+             std::string s;
+             for (int i = 0; i < 20; ++i) s += shorter + "\r\n";
+             return s + line;
+         }(), true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(long_lines::longestLine(c.text), c.longest) << c.text.substr(0, 20);
+        EXPECT_EQ(long_lines::hasLongLine(c.text), c.found) << c.what;
 }
 
 class LongLineBox : public ::testing::Test {
