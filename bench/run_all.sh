@@ -6,7 +6,8 @@ cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-release --target page_bench codepage_bench print_bench cipher_bench search_bench
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 mb=${1:-100}
-for mode in floor open open-utf8 typing switch; do ./build-release/page_bench "$mode" "$mb"; done
+for mode in floor open open-utf8 read typing switch; do ./build-release/page_bench "$mode" "$mb"; done
+./build-release/page_bench longline 1500
 ./build-release/page_bench many
 ./build-release/page_bench start
 ./build-release/codepage_bench

@@ -72,6 +72,7 @@ struct Step {
     enum Kind { Reserve, Append, Clear, Done } kind;
     std::size_t room = 0;
     std::string bytes;
+    std::string_view borrowed = {}; // appended instead of bytes when the caller still holds them
 };
 
 // Appends to the document attached to view, without recording undo steps.
@@ -89,10 +90,12 @@ class DocumentWriter {
         case Step::Reserve:
             view_.SendScintilla(S::SCI_ALLOCATE, static_cast<unsigned long>(step.room));
             break;
-        case Step::Append:
-            if (!step.bytes.empty())
-                view_.SendScintilla(S::SCI_APPENDTEXT, static_cast<uintptr_t>(step.bytes.size()), step.bytes.data());
+        case Step::Append: {
+            const std::string_view bytes = step.borrowed.empty() ? std::string_view(step.bytes) : step.borrowed;
+            if (!bytes.empty())
+                view_.SendScintilla(S::SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.data());
             break;
+        }
         case Step::Clear:
             view_.SendScintilla(S::SCI_CLEARALL);
             break;
@@ -109,14 +112,21 @@ class DocumentWriter {
 // that build the document; it touches no document itself, so it may run on any thread.
 class Producer {
   public:
-    explicit Producer(std::function<void(Step)> out) : out_(std::move(out)) {}
+    // A producer whose steps are applied at once may lend the bytes it is given instead of
+    // copying them.
+    enum Delivery { AtOnce, Later };
+    Producer(Delivery delivery, std::function<void(Step)> out) : delivery_(delivery), out_(std::move(out)) {}
     // Bytes that go in as they are take exactly their own room.
     void reserveRaw(std::size_t bytes) { out_({Step::Reserve, bytes + 16, {}}); }
     // Decoding grows Chinese text by about half; reserving avoids regrowing the buffer.
     void reserve(std::size_t bytes) { out_({Step::Reserve, bytes + bytes / 2 + 16, {}}); }
     // Bytes that go in as they are (a UTF-8 page).
     void addRaw(std::string_view bytes) {
-        if (!bytes.empty()) out_({Step::Append, 0, std::string(bytes)});
+        if (bytes.empty()) return;
+        if (delivery_ == AtOnce)
+            out_({Step::Append, 0, {}, bytes});
+        else
+            out_({Step::Append, 0, std::string(bytes)});
     }
     // A chunk whose ASCII start is already known; decoding begins at its first other byte.
     void addRawAsciiThenDecode(std::string_view bytes) {
@@ -140,6 +150,7 @@ class Producer {
     }
 
   private:
+    Delivery delivery_;
     std::function<void(Step)> out_;
     std::string pending_;
 };
@@ -150,7 +161,7 @@ class StepQueue {
   public:
     void push(Step step) {
         std::unique_lock<std::mutex> lock(mutex_);
-        roomLeft_.wait(lock, [this] { return steps_.size() < 4; });
+        roomLeft_.wait(lock, [this] { return steps_.size() < 2; });
         steps_.push_back(std::move(step));
         arrived_.notify_one();
     }
@@ -227,7 +238,7 @@ PageText PageText::fromBytes(std::string_view bytes, Encoding encoding) {
     text.shared_->encoding = encoding;
     Workbench::instance().with(text.doc_, [&](QsciScintillaBase& view) {
         DocumentWriter writer(view);
-        Producer filler([&](const Step& step) { writer.apply(step); });
+        Producer filler(Producer::AtOnce, [&](const Step& step) { writer.apply(step); });
         if (encoding == Encoding::Utf8) {
             filler.reserveRaw(bytes.size());
             filler.addRaw(bytes);
@@ -244,6 +255,9 @@ PageText PageText::fromBytes(std::string_view bytes, Encoding encoding) {
 
 namespace {
 
+// Small enough that the pieces on their way from the reading thread cost little memory.
+constexpr std::size_t kReadChunk = std::size_t(256) << 10;
+
 // Reads a file into the document's form through filler; says whether it was taken as UTF-8.
 bool readDocument(const QString& path, Producer& filler) {
     const std::size_t size = files::sizeOf(path);
@@ -258,7 +272,7 @@ bool readDocument(const QString& path, Producer& filler) {
     Utf8Detector detector;
     bool bom = false, first = true, decoding = false, again = false;
     std::string held; // the start of a sequence cut by the end of a chunk
-    files::readTextChunks(path, 1 << 20, [&](std::string_view c) {
+    files::readTextChunks(path, kReadChunk, [&](std::string_view c) {
         if (first) bom = startsWithUtf8Bom(c);
         if (decoding) return filler.add(c, false);
         if (again) return;
@@ -302,7 +316,7 @@ bool readDocument(const QString& path, Producer& filler) {
     if (again) {
         filler.clear();
         reserveForDecoding();
-        files::readTextChunks(path, 1 << 20, [&](std::string_view c) { filler.add(c, false); });
+        files::readTextChunks(path, kReadChunk, [&](std::string_view c) { filler.add(c, false); });
         decoding = true;
     }
     if (decoding) filler.add({}, true);
@@ -321,13 +335,13 @@ PageText PageText::fromFile(const QString& path) {
     const bool utf8 = Workbench::instance().with(text.doc_, [&](QsciScintillaBase& view) {
         DocumentWriter writer(view);
         if (size < kReadAlongsideFrom) {
-            Producer filler([&](const Step& step) { writer.apply(step); });
+            Producer filler(Producer::AtOnce, [&](const Step& step) { writer.apply(step); });
             return readDocument(path, filler);
         }
         StepQueue queue;
         bool utf8 = false;
         std::thread reader([&] {
-            Producer filler([&](Step step) { queue.push(std::move(step)); });
+            Producer filler(Producer::Later, [&](Step step) { queue.push(std::move(step)); });
             utf8 = readDocument(path, filler);
             queue.push({Step::Done, 0, {}});
         });
