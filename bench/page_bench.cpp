@@ -1,7 +1,7 @@
 // Timings of the page area on large and many pages. Each mode runs in a process of its own,
 // so that peak memory belongs to that mode alone:
 //   page_bench floor <MB>     read + decode + hand to a bare edit box (the floor)
-//   page_bench open <MB>      the program opens the file from its command line
+//   page_bench open <MB> [file] the program opens the file from its command line
 //   page_bench open-utf8 <MB> the same text as UTF-8 (its encoding found while reading)
 //   page_bench typing <MB>    one keystroke on that page, and on a 1 KB page
 //   page_bench switch <MB>    switching from an empty page to that page
@@ -103,15 +103,16 @@ int openUtf8Mode(int mb) {
     return 0;
 }
 
-int openMode(int mb) {
-    const QString path = bigFile(mb);
+int openMode(int mb, const char* given) {
+    const QString path = given ? QString::fromLocal8Bit(given) : bigFile(mb);
     resetPeakMemory();
     const auto start = Clock::now();
     App a(QStringList{path});
+    const double shown = secondsSince(start);
     settle(*a.window);
     const double s = secondsSince(start);
-    std::printf("open from the command line %d MB: %.3f s, peak %ld MiB (target %ld MiB)\n", mb, s,
-                peakMemoryMiB(), long(2.5 * mb + 60));
+    std::printf("open from the command line %s: %.3f s (window made and shown %.3f s), peak %ld MiB\n",
+                qPrintable(path), s, shown, peakMemoryMiB());
     return 0;
 }
 
@@ -298,7 +299,7 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     const int mb = argc > 2 ? std::atoi(argv[2]) : 100;
     if (mode == "floor") return floorMode(mb);
-    if (mode == "open") return openMode(mb);
+    if (mode == "open") return openMode(mb, argc > 3 ? argv[3] : nullptr);
     if (mode == "open-utf8") return openUtf8Mode(mb);
     if (mode == "typing") return typingMode(mb);
     if (mode == "switch") return switchMode(mb);

@@ -268,6 +268,23 @@ TEST_F(RealWindow, AUtf8FileIsEditedAndSavedInUtf8) {
     EXPECT_EQ(bytesOnceSaved(dir / "u.txt", "Hi " + text), "Hi " + text);
 }
 
+TEST_F(RealWindow, ALongLineIsEditedAtBothEndsAndSavedByteForByte) {
+    // One line of 60,000 characters, shown in short runs of styles: typing at its start and
+    // at its end changes those bytes and no other.
+    std::string line;
+    for (int i = 0; i < 10000; ++i)
+        line += "\xd6\xd0\xce\xc4 ab\xa3\xac"; // 中文 ab，
+    put(dir / "long.txt", line);
+    const std::string window = start({(dir / "long.txt").string()});
+    ASSERT_FALSE(window.empty());
+    typeText(window, "Hi ");
+    key(window, "ctrl+End");
+    typeText(window, " end");
+    key(window, "ctrl+s");
+    const std::string expected = "Hi " + line + " end";
+    EXPECT_TRUE(bytesOnceSaved(dir / "long.txt", expected) == expected);
+}
+
 namespace {
 
 // The client windows from the bottom of the stack to the top, as the window manager keeps them.
