@@ -14,6 +14,7 @@
 //   page_bench trim <MB>      one memory trim with that page open, and a keystroke right after a
 //                             trim (the worst case of the five-a-second timer) against one without
 #include "app/main_window.h"
+#include "app/opening.h"
 #include "document/quitting.h"
 #include "document/saving.h"
 #include "platform/codepage.h"
@@ -52,6 +53,7 @@ struct App {
         program.ui = &ui;
         program.programDirectory = QDir::tempPath();
         program.arguments = arguments;
+        app::startReadingCommandLine(program); // as the program's start does
         window = std::make_unique<app::MainWindow>(program);
         window->show();
         QApplication::processEvents();

@@ -1,6 +1,7 @@
 // The start routine: builds the program state, runs MainWindow until it is gone; the
 // program state (the page store with it) is released when this returns.
 #include "app/main_window.h"
+#include "app/opening.h"
 #include "platform/edit_box.h"
 #include "platform/files.h"
 #include "platform/translations.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
     program.ui = &interaction;
     program.programDirectory = platform::files::programDirectory();
     program.arguments = application.arguments().mid(1);
+    app::startReadingCommandLine(program);
 
     auto* window = new app::MainWindow(program);
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -109,13 +109,29 @@ void openFiles(Program& p) {
     suspendTopmost(p, 0);
 }
 
-void openCommandLine(Program& p) {
+namespace {
+
+std::vector<QString> commandLineFiles(const Program& p) {
     std::vector<QString> entries;
     for (const QString& argument : p.arguments)
         if (!argument.isEmpty()) entries.push_back(QDir::current().absoluteFilePath(argument));
+    return entries;
+}
+
+} // namespace
+
+void startReadingCommandLine(Program& p) {
+    const std::vector<QString> entries = commandLineFiles(p);
+    if (!entries.empty()) p.firstFileReading = std::make_shared<platform::PageReading>(entries.front());
+}
+
+void openCommandLine(Program& p) {
+    const std::vector<QString> entries = commandLineFiles(p);
     if (entries.empty()) return;
     p.filesToOpen = entries;
-    PageText text = PageText::fromFile(entries.front());
+    const bool readAlready = p.firstFileReading && p.firstFileReading->path() == entries.front();
+    PageText text = readAlready ? p.firstFileReading->take() : PageText::fromFile(entries.front());
+    p.firstFileReading.reset();
     p.window->编辑框_文本显示->showText(text);
     p.store.firstPageText = text;
     p.store.firstPagePath = entries.front();

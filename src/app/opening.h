@@ -9,6 +9,8 @@ namespace app {
 
 void openFiles(Program& p);
 void fillFirstPage(Program& p);
+// Starts reading the command line's first file, so that it is read while the window is made.
+void startReadingCommandLine(Program& p);
 void openCommandLine(Program& p);
 // A drop on the edit box: the delivered text is a list of paths, one per line.
 void onTextDropped(Program& p, const QString& text);

@@ -52,6 +52,8 @@ struct Program {
 
     QString programDirectory; // where the settings file lives and the file dialogs start
     QStringList arguments;    // the command line after the program's own path
+    // The first file of the command line, read from the start while the window is made.
+    std::shared_ptr<platform::PageReading> firstFileReading;
 
     // Every reader and writer of the settings file asks here.
     QString settingsPath() const { return platform::files::settingsFilePath(programDirectory); }

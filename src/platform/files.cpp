@@ -104,6 +104,22 @@ std::string readText(const QString& path) {
     return text;
 }
 
+std::string readTextStart(const QString& path, std::size_t n) {
+    std::string start(n, '\0');
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::read(fd, start.data() + got, n - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    ::close(fd);
+    start.resize(got);
+    return start.substr(0, start.find('\0'));
+}
+
 bool holdsZeroByte(const QString& path) {
     std::size_t text = 0;
     if (!readTextChunks(path, 1 << 20, [&](std::string_view c) { text += c.size(); })) return false;

@@ -20,6 +20,9 @@ std::string readAll(const QString& path);
 bool readTextChunks(const QString& path, std::size_t chunkSize,
                     const std::function<void(std::string_view)>& chunk);
 
+// At most the first n bytes of the text (it ends at the file's first zero byte).
+std::string readTextStart(const QString& path, std::size_t n);
+
 // Whether the file holds a zero byte: then more is on disk than its text shows.
 bool holdsZeroByte(const QString& path);
 

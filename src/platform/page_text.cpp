@@ -13,6 +13,21 @@
 
 namespace platform {
 
+// The editor library's interface for filling a document on another thread, away from every
+// view: what SCI_CREATELOADER gives. The library installs no header for it, so it is declared
+// here as the library defines it (three virtual functions, in this order). It must not have
+// internal linkage: with no implementation in sight, the compiler would take its calls for
+// calls of the pure functions themselves.
+class DocumentLoader {
+  public:
+    virtual int Release() = 0;
+    virtual int AddData(const char* data, std::ptrdiff_t length) = 0; // 0, or a failure status
+    virtual void* ConvertToDocument() = 0;                            // the filled document
+
+  protected:
+    ~DocumentLoader() = default;
+};
+
 namespace {
 
 using S = QsciScintillaBase;
@@ -40,6 +55,22 @@ class Workbench {
         view_->SendScintilla(S::SCI_SETEOLMODE, static_cast<unsigned long>(S::SC_EOL_CRLF));
         view_->SendScintilla(S::SCI_SETDOCPOINTER, 0UL, idle_);
         return doc;
+    }
+
+    // An empty document that a thread may fill, away from every view, with room for `room`
+    // bytes (see DocumentLoader).
+    void* createLoader(std::size_t room, bool styled) const {
+        return reinterpret_cast<void*>(view_->SendScintilla(
+            S::SCI_CREATELOADER, static_cast<unsigned long>(room),
+            static_cast<long>(styled ? S::SC_DOCUMENTOPTION_DEFAULT : S::SC_DOCUMENTOPTION_STYLES_NONE)));
+    }
+
+    // A document filled by a loader gets the settings create() gives every document.
+    void adopt(void* doc) const {
+        view_->SendScintilla(S::SCI_SETDOCPOINTER, 0UL, doc);
+        view_->SendScintilla(S::SCI_SETCODEPAGE, static_cast<unsigned long>(S::SC_CP_UTF8));
+        view_->SendScintilla(S::SCI_SETEOLMODE, static_cast<unsigned long>(S::SC_EOL_CRLF));
+        view_->SendScintilla(S::SCI_SETDOCPOINTER, 0UL, idle_);
     }
 
     // Runs f with doc attached to the hidden view.
@@ -323,32 +354,94 @@ bool readDocument(const QString& path, Producer& filler) {
     return !decoding && (bom || detector.isUtf8());
 }
 
-// Files from this size on are read and decoded on a thread of their own while the
-// document takes what is ready.
+// Files from this size on are read on threads of their own (see PageReading).
 constexpr std::size_t kReadAlongsideFrom = std::size_t(2) << 20;
 
 } // namespace
 
 PageText PageText::fromFile(const QString& path) {
-    const std::size_t size = files::sizeOf(path);
-    PageText text(size <= kAlwaysStyledUpTo);
+    return PageReading(path).take();
+}
+
+PageText::PageText(void* adoptedDocument, Encoding encoding) : doc_(adoptedDocument) {
+    Workbench::instance().adopt(doc_);
+    shared_->encoding = encoding;
+}
+
+// Large files: one thread reads and decodes, another fills a loader document with what is
+// ready; neither touches a view, so the thread that made the reading goes on meanwhile.
+struct PageReading::State {
+    QString path;
+    std::size_t size = 0;
+    bool styled = true;
+    DocumentLoader* loader = nullptr; // null: read when taken
+    StepQueue queue;
+    std::thread reader, filler;
+    bool utf8 = false;
+    bool failed = false; // a fresh start the loader cannot follow, or no memory: read again
+    bool taken = false;
+
+    void join() {
+        if (reader.joinable()) reader.join();
+        if (filler.joinable()) filler.join();
+    }
+};
+
+PageReading::PageReading(const QString& path) : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    s.path = path;
+    s.size = files::sizeOf(path);
+    s.styled = s.size <= kAlwaysStyledUpTo;
+    if (s.size < kReadAlongsideFrom) return;
+    // The loader's room is set when it is made: the first piece tells whether the bytes go in
+    // as they are or decoded (half as large again), as readDocument decides on the same piece.
+    const std::string start = files::readTextStart(path, kReadChunk);
+    Utf8Detector detector;
+    detector.feed(start);
+    const bool raw = startsWithUtf8Bom(start) || !detector.invalid();
+    s.loader = static_cast<DocumentLoader*>(
+        Workbench::instance().createLoader(raw ? s.size + 16 : s.size + s.size / 2 + 16, s.styled));
+    if (!s.loader) return;
+    s.reader = std::thread([&s] {
+        Producer producer(Producer::Later, [&s](Step step) { s.queue.push(std::move(step)); });
+        s.utf8 = readDocument(s.path, producer);
+        s.queue.push({Step::Done, 0, {}});
+    });
+    s.filler = std::thread([&s] {
+        for (Step step = s.queue.pop(); step.kind != Step::Done; step = s.queue.pop()) {
+            if (s.failed) continue; // the reader is still let finish
+            if (step.kind == Step::Clear) s.failed = true;
+            if (step.kind == Step::Append && s.loader->AddData(step.bytes.data(), static_cast<std::ptrdiff_t>(step.bytes.size())) != 0)
+                s.failed = true;
+        }
+    });
+}
+
+PageReading::~PageReading() {
+    State& s = *state_;
+    s.join();
+    if (s.loader && !s.taken) s.loader->Release();
+}
+
+const QString& PageReading::path() const {
+    return state_->path;
+}
+
+PageText PageReading::take() {
+    State& s = *state_;
+    s.join();
+    s.taken = true;
+    if (s.loader && !s.failed) {
+        PageText text(s.loader->ConvertToDocument(), s.utf8 ? Encoding::Utf8 : Encoding::CodePage);
+        text.prepareLongLines();
+        return text;
+    }
+    if (s.loader) s.loader->Release();
+    PageText text(s.styled);
     const bool utf8 = Workbench::instance().with(text.doc_, [&](QsciScintillaBase& view) {
         DocumentWriter writer(view);
-        if (size < kReadAlongsideFrom) {
-            Producer filler(Producer::AtOnce, [&](const Step& step) { writer.apply(step); });
-            return readDocument(path, filler);
-        }
-        StepQueue queue;
-        bool utf8 = false;
-        std::thread reader([&] {
-            Producer filler(Producer::Later, [&](Step step) { queue.push(std::move(step)); });
-            utf8 = readDocument(path, filler);
-            queue.push({Step::Done, 0, {}});
-        });
-        for (Step step = queue.pop(); step.kind != Step::Done; step = queue.pop())
-            writer.apply(step);
-        reader.join();
-        return utf8;
+        Producer producer(Producer::AtOnce, [&](const Step& step) { writer.apply(step); });
+        return readDocument(s.path, producer);
     });
     text.shared_->encoding = utf8 ? Encoding::Utf8 : Encoding::CodePage;
     text.prepareLongLines();

@@ -52,7 +52,10 @@ class PageText {
     void markLongLines() const { shared_->longLines = true; }
 
   private:
+    friend class PageReading;
     explicit PageText(bool styled);
+    // Takes over a document (and the reference the caller held on it).
+    PageText(void* adoptedDocument, Encoding encoding);
     // Gives a text read with a very long line style bytes and marks that line in runs.
     void prepareLongLines();
 
@@ -63,6 +66,26 @@ class PageText {
     };
     void* doc_;
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+};
+
+// A file being read into a page on threads of its own, from the moment this is made; take()
+// waits for the text. The program can go on starting meanwhile (the first file of its command
+// line). Small files are simply read when taken.
+class PageReading {
+  public:
+    explicit PageReading(const QString& path);
+    ~PageReading();
+    PageReading(const PageReading&) = delete;
+    PageReading& operator=(const PageReading&) = delete;
+
+    const QString& path() const;
+    // The text, as PageText::fromFile would read it; only once.
+    PageText take();
+
+    struct State;
+
+  private:
+    std::unique_ptr<State> state_;
 };
 
 } // namespace platform

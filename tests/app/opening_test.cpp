@@ -248,6 +248,21 @@ TEST_F(CommandLine, TwoArgumentsFillTheFirstTabAndOneMore) {
     EXPECT_TRUE(program.filesToOpen.empty());
 }
 
+TEST_F(CommandLine, ALargeFirstFileIsReadWhileTheWindowIsMade) {
+    // Large enough to be read on threads of its own: Chinese GBK lines and a long line.
+    std::string bytes;
+    while (bytes.size() < (std::size_t(3) << 20))
+        bytes += gbk("第一行，中文 text\r\n");
+    bytes += std::string(20000, 'x');
+    const QString big = file("big.txt", bytes), small = file("small.txt", "second");
+    start({big, small});
+    EXPECT_FALSE(program.firstFileReading) << "taken by the first page";
+    ASSERT_EQ(tabs().count(), 2);
+    EXPECT_TRUE(pageBytes(0) == bytes);
+    EXPECT_TRUE(program.store.textOf(0).hasLongLines());
+    EXPECT_EQ(pageBytes(1), "second");
+}
+
 TEST_F(CommandLine, OneArgumentRelativeToTheCurrentFolder) {
     file("rel.txt", "relative");
     const QString saved = QDir::currentPath();

@@ -31,7 +31,9 @@ void expectRuns(std::string_view text, std::string_view styles, char before, cha
     for (std::size_t i = 1; i <= text.size(); ++i) {
         if (i < text.size() && styles[i] == styles[i - 1]) continue;
         EXPECT_LE(i - runStart, long_lines::kRun) << what << " run at " << runStart;
-        if (i < text.size()) EXPECT_FALSE(continuation(text[i])) << what << " run starts inside a character at " << i;
+        if (i < text.size()) {
+            EXPECT_FALSE(continuation(text[i])) << what << " run starts inside a character at " << i;
+        }
         EXPECT_LT(styles[runStart], long_lines::kRunStyles) << what;
         runStart = i;
     }

@@ -2,6 +2,7 @@
 // A real MainWindow on the offscreen platform, with a scripted interaction and its own
 // program folder (so each test has its own settings file).
 #include "app/main_window.h"
+#include "app/opening.h"
 #include "platform/codepage.h"
 #include "support/scripted_interaction.h"
 
@@ -29,6 +30,7 @@ class AppFixture : public ::testing::Test {
         program.ui = &ui;
         program.programDirectory = folder.path();
         program.arguments = arguments;
+        app::startReadingCommandLine(program); // as the program's start does
         window = std::make_unique<app::MainWindow>(program);
         window->show();
     }
