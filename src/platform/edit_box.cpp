@@ -36,7 +36,8 @@ EditBox::EditBox(QWidget* parent) : QsciScintillaBase(parent) {
     viewport()->setAcceptDrops(true);
     viewport()->installEventFilter(this);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int, int type, const char*, int, int, int, int, int, int, int) {
+            [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+                if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) noteEdit(type & SC_MOD_INSERTTEXT, position, length);
                 if ((type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) && onTextChanged) onTextChanged();
             });
 }
@@ -44,6 +45,7 @@ EditBox::EditBox(QWidget* parent) : QsciScintillaBase(parent) {
 void EditBox::showText(const PageText& text) {
     rememberView();
     shown_ = text;
+    edits_.clear();
     if (text.hasLongLines()) measureLongLines();
     SendScintilla(SCI_SETDOCPOINTER, 0UL, text.document());
     SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
@@ -107,11 +109,54 @@ void EditBox::measureLongLines() {
         SendScintilla(SCI_SETPOSITIONCACHE, entries);
 }
 
+void EditBox::noteEdit(bool inserted, long at, long length) {
+    // Earlier edits move with this one, so that each still names the text it changed.
+    for (auto& [from, to] : edits_) {
+        for (long* p : {&from, &to}) {
+            if (inserted && *p >= at)
+                *p += length;
+            else if (!inserted && *p > at)
+                *p = std::max(at, *p - length);
+        }
+    }
+    edits_.emplace_back(at, inserted ? at + length : at);
+    if (edits_.size() > 32) {
+        // Many edits before one paint (replacing all, a long undo): one range covers them.
+        long from = edits_.front().first, to = edits_.front().second;
+        for (const auto& [f, t] : edits_) {
+            from = std::min(from, f);
+            to = std::max(to, t);
+        }
+        edits_.assign(1, {from, to});
+    }
+}
+
 void EditBox::styleTo(long end) {
-    const long edited = SendScintilla(SCI_GETENDSTYLED);
-    if ((SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE) == 0) keepRunsAround(edited);
-    // Everything else keeps its styles; only the edited run needed a look.
-    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(std::max(end, edited)), 0x7fL);
+    const long styledTo = SendScintilla(SCI_GETENDSTYLED);
+    if ((SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE) == 0) {
+        for (const auto& [from, to] : edits_)
+            keepRunsIn(from, to);
+    }
+    edits_.clear();
+    // Everything else keeps its styles; only the edited runs needed a look.
+    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(std::max(end, styledTo)), 0x7fL);
+}
+
+void EditBox::keepRunsIn(long from, long to) {
+    // Every long line the edited text touches: the one it starts in, and any it made long.
+    const long length = SendScintilla(SCI_GETLENGTH);
+    from = std::clamp(from, 0L, length);
+    to = std::clamp(to, from, length);
+    const long first = SendScintilla(SCI_POSITIONFROMLINE,
+                                     static_cast<unsigned long>(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(from))));
+    const long last = SendScintilla(SCI_GETLINEENDPOSITION,
+                                    static_cast<unsigned long>(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(to))));
+    const char* text =
+        reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(first), last - first));
+    for (const auto& [lineStart, lineEnd] : long_lines::longLines(std::string_view(text, static_cast<std::size_t>(last - first)))) {
+        const long start = first + static_cast<long>(lineStart), end = first + static_cast<long>(lineEnd);
+        keepRunsAround(from >= start && from <= end ? from : start);
+    }
 }
 
 void EditBox::keepRunsAround(long at) {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -75,13 +77,18 @@ class EditBox : public QsciScintillaBase {
   private:
     void styleAll(unsigned msg, long value);
     void styleAll(unsigned msg, const char* value);
-    // Styling the library asks for up to `end`: keeps very long lines in runs.
+    // Styling the library asks for up to `end`: keeps very long lines in runs where the text
+    // was edited since the last time.
     void styleTo(long end);
+    void noteEdit(bool inserted, long at, long length);
+    void keepRunsIn(long from, long to);
     void keepRunsAround(long at);
     void measureLongLines();
     Colour background_ = 0;
     Colour foreground_ = 0;
     PageText shown_;
+    std::vector<std::pair<long, long>> edits_; // text changed since the last styling
+
 };
 
 // Keeps the assistive-technology bridge away from the edit box: the library's own bridge

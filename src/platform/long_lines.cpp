@@ -20,7 +20,7 @@ std::string runStyles(std::string_view utf8, char before, char after) {
     char style = otherThan(before, -1);
     std::size_t runStart = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
-        if (i - runStart >= kRun - 3 && !continuationByte(utf8[i])) {
+        if ((i - runStart >= kRun - 3 && !continuationByte(utf8[i])) || i - runStart >= kRun) {
             runStart = i;
             style = otherThan(style, -1);
         }
@@ -34,8 +34,9 @@ std::string runStyles(std::string_view utf8, char before, char after) {
     return styles;
 }
 
-bool hasLongLine(std::string_view text) {
+std::vector<std::pair<std::size_t, std::size_t>> longLines(std::string_view text) {
     auto isEnd = [](char c) { return c == '\n' || c == '\r'; };
+    std::vector<std::pair<std::size_t, std::size_t>> found;
     // A line of kLongLine bytes holds a whole block of half that size wherever the blocks
     // start, so only blocks without a line end need a closer look.
     const std::size_t block = kLongLine / 2;
@@ -47,10 +48,10 @@ bool hasLongLine(std::string_view text) {
             --from;
         while (to < text.size() && !isEnd(text[to]))
             ++to;
-        if (to - from >= kLongLine) return true;
+        if (to - from >= kLongLine) found.emplace_back(from, to);
         at = to - to % block; // the blocks up to the line's end have been seen
     }
-    return false;
+    return found;
 }
 
 } // namespace platform::long_lines

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform::long_lines {
 
@@ -17,14 +19,15 @@ constexpr std::size_t kRun = 29;
 // The styles the runs use; the edit box gives them all the same look.
 constexpr char kRunStyles = 3;
 
-// Style bytes for utf8 in runs of at most kRun bytes that begin at character starts. The
+// Style bytes for utf8 in runs of at most kRun bytes that begin at character starts (bytes of
+// no character may be split anywhere). The
 // first run's style differs from `before` and the last one's from `after` (the styles of the
 // neighbouring bytes, or -1), so no run merges with a neighbour.
 std::string runStyles(std::string_view utf8, char before, char after);
 
-// Whether a text has a line of at least kLongLine bytes, line ends being LF, CR or CR LF.
-// Looks into one place of every half a long line, so a large text of short lines costs
-// almost nothing.
-bool hasLongLine(std::string_view text);
+// Where a text has lines of at least kLongLine bytes (line ends being LF, CR or CR LF), as
+// [start, end) byte ranges without their line ends. Looks into one place of every half a long
+// line, so a large text of short lines costs almost nothing.
+std::vector<std::pair<std::size_t, std::size_t>> longLines(std::string_view text);
 
 } // namespace platform::long_lines

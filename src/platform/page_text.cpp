@@ -5,6 +5,7 @@
 #include "platform/long_lines.h"
 
 #include <Qsci/qsciscintillabase.h>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -65,11 +66,14 @@ class Workbench {
             static_cast<long>(styled ? S::SC_DOCUMENTOPTION_DEFAULT : S::SC_DOCUMENTOPTION_STYLES_NONE)));
     }
 
-    // A document filled by a loader gets the settings create() gives every document.
+    // A document filled by a loader gets the settings create() gives every document, and
+    // records undo steps from here on.
     void adopt(void* doc) const {
         view_->SendScintilla(S::SCI_SETDOCPOINTER, 0UL, doc);
         view_->SendScintilla(S::SCI_SETCODEPAGE, static_cast<unsigned long>(S::SC_CP_UTF8));
         view_->SendScintilla(S::SCI_SETEOLMODE, static_cast<unsigned long>(S::SC_EOL_CRLF));
+        view_->SendScintilla(S::SCI_SETUNDOCOLLECTION, 1UL);
+        view_->SendScintilla(S::SCI_EMPTYUNDOBUFFER);
         view_->SendScintilla(S::SCI_SETDOCPOINTER, 0UL, idle_);
     }
 
@@ -104,6 +108,8 @@ struct Step {
     std::size_t room = 0;
     std::string bytes;
     std::string_view borrowed = {}; // appended instead of bytes when the caller still holds them
+
+    std::string_view view() const { return borrowed.empty() ? std::string_view(bytes) : borrowed; }
 };
 
 // Appends to the document attached to view, without recording undo steps.
@@ -122,7 +128,7 @@ class DocumentWriter {
             view_.SendScintilla(S::SCI_ALLOCATE, static_cast<unsigned long>(step.room));
             break;
         case Step::Append: {
-            const std::string_view bytes = step.borrowed.empty() ? std::string_view(step.bytes) : step.borrowed;
+            const std::string_view bytes = step.view();
             if (!bytes.empty())
                 view_.SendScintilla(S::SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.data());
             break;
@@ -190,11 +196,26 @@ class Producer {
 // that reading runs only a little ahead.
 class StepQueue {
   public:
+    // Thrown to the reading thread once its steps are no longer wanted.
+    struct Abandoned {};
+
     void push(Step step) {
         std::unique_lock<std::mutex> lock(mutex_);
-        roomLeft_.wait(lock, [this] { return steps_.size() < 2; });
+        roomLeft_.wait(lock, [this] { return steps_.size() < 2 || abandoned_; });
+        if (abandoned_) throw Abandoned{};
         steps_.push_back(std::move(step));
         arrived_.notify_one();
+    }
+    // The last step, whatever else happened.
+    void finish() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        steps_.push_back({Step::Done, 0, {}});
+        arrived_.notify_one();
+    }
+    void abandon() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        abandoned_ = true;
+        roomLeft_.notify_one();
     }
     Step pop() {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -209,6 +230,7 @@ class StepQueue {
     std::mutex mutex_;
     std::condition_variable arrived_, roomLeft_;
     std::deque<Step> steps_;
+    bool abandoned_ = false;
 };
 
 // Texts up to this size always get style bytes, so that a long line pasted later is shown
@@ -225,14 +247,10 @@ std::string_view wholeText(QsciScintillaBase& view) {
     return {p, static_cast<std::size_t>(length)};
 }
 
-// Marks every very long line of the attached document in runs.
-void styleLongLines(QsciScintillaBase& view) {
+// Marks the very long lines of the attached document in runs.
+void styleLongLines(QsciScintillaBase& view, const std::vector<std::pair<std::size_t, std::size_t>>& lines) {
     const std::string_view text = wholeText(view);
-    const long lines = view.SendScintilla(S::SCI_GETLINECOUNT);
-    for (long line = 0; line < lines; ++line) {
-        const long start = view.SendScintilla(S::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-        const long end = view.SendScintilla(S::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-        if (static_cast<std::size_t>(end - start) < long_lines::kLongLine) continue;
+    for (const auto& [start, end] : lines) {
         const std::string styles = long_lines::runStyles(text.substr(start, end - start), -1, -1);
         view.SendScintilla(S::SCI_STARTSTYLING, static_cast<unsigned long>(start), 0x7fL);
         view.SendScintilla(S::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()), styles.data());
@@ -378,7 +396,8 @@ struct PageReading::State {
     StepQueue queue;
     std::thread reader, filler;
     bool utf8 = false;
-    bool failed = false; // a fresh start the loader cannot follow, or no memory: read again
+    std::atomic<bool> failed{false}; // set by the filling thread, or before the threads run
+    bool readerFailed = false; // set by the reading thread
     bool taken = false;
 
     void join() {
@@ -402,19 +421,39 @@ PageReading::PageReading(const QString& path) : state_(std::make_unique<State>()
     s.loader = static_cast<DocumentLoader*>(
         Workbench::instance().createLoader(raw ? s.size + 16 : s.size + s.size / 2 + 16, s.styled));
     if (!s.loader) return;
-    s.reader = std::thread([&s] {
-        Producer producer(Producer::Later, [&s](Step step) { s.queue.push(std::move(step)); });
-        s.utf8 = readDocument(s.path, producer);
-        s.queue.push({Step::Done, 0, {}});
-    });
-    s.filler = std::thread([&s] {
-        for (Step step = s.queue.pop(); step.kind != Step::Done; step = s.queue.pop()) {
-            if (s.failed) continue; // the reader is still let finish
-            if (step.kind == Step::Clear) s.failed = true;
-            if (step.kind == Step::Append && s.loader->AddData(step.bytes.data(), static_cast<std::ptrdiff_t>(step.bytes.size())) != 0)
-                s.failed = true;
-        }
-    });
+    // Any failure on the way (a fresh start the loader cannot follow, no memory, no thread)
+    // only means the file is read again when taken.
+    try {
+        s.filler = std::thread([&s] {
+            for (Step step = s.queue.pop(); step.kind != Step::Done; step = s.queue.pop()) {
+                if (s.failed) continue;
+                if (step.kind == Step::Clear) s.failed = true;
+                if (step.kind == Step::Append) {
+                    const std::string_view bytes = step.view();
+                    if (s.loader->AddData(bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())) != 0)
+                        s.failed = true;
+                }
+                if (s.failed) s.queue.abandon(); // the reader stops at its next piece
+            }
+        });
+    } catch (...) {
+        s.failed = true;
+        return;
+    }
+    try {
+        s.reader = std::thread([&s] {
+            try {
+                Producer producer(Producer::Later, [&s](Step step) { s.queue.push(std::move(step)); });
+                s.utf8 = readDocument(s.path, producer);
+            } catch (...) {
+                s.readerFailed = true;
+            }
+            s.queue.finish();
+        });
+    } catch (...) {
+        s.failed = true;
+        s.queue.finish();
+    }
 }
 
 PageReading::~PageReading() {
@@ -431,7 +470,7 @@ PageText PageReading::take() {
     State& s = *state_;
     s.join();
     s.taken = true;
-    if (s.loader && !s.failed) {
+    if (s.loader && !s.failed && !s.readerFailed) {
         PageText text(s.loader->ConvertToDocument(), s.utf8 ? Encoding::Utf8 : Encoding::CodePage);
         text.prepareLongLines();
         return text;
@@ -451,25 +490,26 @@ PageText PageReading::take() {
 void PageText::prepareLongLines() {
     const Workbench& bench = Workbench::instance();
     bool styled = false;
-    const bool longLines = bench.with(doc_, [&](QsciScintillaBase& view) {
+    const auto lines = bench.with(doc_, [&](QsciScintillaBase& view) {
         styled = hasStyleBytes(view);
-        return long_lines::hasLongLine(wholeText(view));
+        return long_lines::longLines(wholeText(view));
     });
-    shared_->longLines = longLines;
-    if (!longLines) return;
+    shared_->longLines = !lines.empty();
+    if (lines.empty()) return;
     if (!styled) {
-        // A large text with a very long line after all: moved into a document with styles.
-        const std::string copy = bench.with(doc_, [](QsciScintillaBase& view) { return std::string(wholeText(view)); });
+        // A large text with a very long line after all: moved into a document with styles. The
+        // old document's bytes stay where they are while it lives, so they are not copied.
+        const std::string_view text = bench.with(doc_, [](QsciScintillaBase& view) { return wholeText(view); });
         void* styledDoc = bench.create(true);
         bench.with(styledDoc, [&](QsciScintillaBase& view) {
             DocumentWriter writer(view);
-            writer.apply({Step::Reserve, copy.size() + 16, {}});
-            writer.apply({Step::Append, 0, copy});
+            writer.apply({Step::Reserve, text.size() + 16, {}});
+            writer.apply({Step::Append, 0, {}, text});
         });
         bench.release(doc_);
         doc_ = styledDoc;
     }
-    bench.with(doc_, [](QsciScintillaBase& view) { styleLongLines(view); });
+    bench.with(doc_, [&](QsciScintillaBase& view) { styleLongLines(view, lines); });
 }
 
 std::string PageText::utf8() const {

@@ -255,6 +255,10 @@ TEST_F(CommandLine, ALargeFirstFileIsReadWhileTheWindowIsMade) {
         bytes += gbk("第一行，中文 text\r\n");
     bytes += std::string(20000, 'x');
     const QString big = file("big.txt", bytes), small = file("small.txt", "second");
+    program.arguments = QStringList{big, small};
+    app::startReadingCommandLine(program);
+    ASSERT_TRUE(program.firstFileReading);
+    EXPECT_EQ(program.firstFileReading->path(), big);
     start({big, small});
     EXPECT_FALSE(program.firstFileReading) << "taken by the first page";
     ASSERT_EQ(tabs().count(), 2);

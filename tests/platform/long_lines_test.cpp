@@ -22,7 +22,8 @@ bool continuation(char c) {
 
 // Checks the runs of `styles` over `text`: short, starting at characters, each differing
 // from the one before, and from the neighbours' styles at both ends.
-void expectRuns(std::string_view text, std::string_view styles, char before, char after, const std::string& what) {
+void expectRuns(std::string_view text, std::string_view styles, char before, char after, const std::string& what,
+                bool validUtf8 = true) {
     ASSERT_EQ(text.size(), styles.size()) << what;
     if (text.empty()) return;
     EXPECT_NE(styles.front(), before) << what;
@@ -31,7 +32,7 @@ void expectRuns(std::string_view text, std::string_view styles, char before, cha
     for (std::size_t i = 1; i <= text.size(); ++i) {
         if (i < text.size() && styles[i] == styles[i - 1]) continue;
         EXPECT_LE(i - runStart, long_lines::kRun) << what << " run at " << runStart;
-        if (i < text.size()) {
+        if (i < text.size() && validUtf8) {
             EXPECT_FALSE(continuation(text[i])) << what << " run starts inside a character at " << i;
         }
         EXPECT_LT(styles[runStart], long_lines::kRunStyles) << what;
@@ -54,6 +55,7 @@ TEST(LongLines, RunsAreShortStartAtCharactersAndNeverJoinTheirNeighbours) {
         const char* what;
         std::string text;
         char before, after;
+        bool validUtf8 = true;
     } cases[] = {
         {"empty", "", -1, -1},
         {"one character", "a", 0, 1},
@@ -67,11 +69,13 @@ TEST(LongLines, RunsAreShortStartAtCharactersAndNeverJoinTheirNeighbours) {
              for (int i = 0; i < 100; ++i) s += "\xF0\x9F\x98\x80";
              return s;
          }(), -1, 2},
+        // Bytes of no character, kept raw from a code-page text, are split anywhere.
+        {"a stretch of stray continuation bytes", "ab" + std::string(2000, '\x80') + "cd", -1, -1, false},
     };
     for (const auto& c : cases)
         for (char after : {c.after, char(0), char(1), char(2)})
             expectRuns(c.text, long_lines::runStyles(c.text, c.before, after), c.before, after,
-                       std::string(c.what) + " after=" + std::to_string(after));
+                       std::string(c.what) + " after=" + std::to_string(after), c.validUtf8);
 }
 
 TEST(LongLines, ALongLineIsFoundWhateverItsLineEndsAndPlace) {
@@ -100,7 +104,12 @@ TEST(LongLines, ALongLineIsFoundWhateverItsLineEndsAndPlace) {
          }(), true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(long_lines::hasLongLine(c.text), c.found) << c.what;
+        EXPECT_EQ(!long_lines::longLines(c.text).empty(), c.found) << c.what;
+    // Where: each long line once, without its line end.
+    const std::string two = "ab\r\n" + line + "\r\nshort\n" + line + "x\r";
+    const auto found = long_lines::longLines(two);
+    const std::vector<std::pair<std::size_t, std::size_t>> expected = {{4, 4 + n}, {4 + n + 8, 4 + n + 8 + n + 1}};
+    EXPECT_EQ(found, expected);
 }
 
 class LongLineBox : public ::testing::Test {
@@ -151,6 +160,18 @@ TEST_F(LongLineBox, ALongLineStaysInRunsThroughEveryEdit) {
     while (box.SendScintilla(S::SCI_CANUNDO))
         box.undo();
     EXPECT_TRUE(box.bytes() == bytes) << "undoing every edit gives the bytes back";
+}
+
+TEST_F(LongLineBox, EveryEditBeforeOnePaintIsLookedAt) {
+    box.showText(PageText::fromBytes("short\r\nlines"));
+    // A paste that brings a long line after a line end, into a short line.
+    insertAt(5, "\r\n" + mixedLine(12000));
+    expectLineInRuns(1, "a long line pasted after a line end");
+    // Two edits far apart in the long line, then one paint.
+    const long start = box.SendScintilla(S::SCI_POSITIONFROMLINE, 1UL);
+    insertAt(start + 20000, "甲乙");
+    insertAt(start + 600, "丙丁");
+    expectLineInRuns(1, "two edits before one paint");
 }
 
 TEST_F(LongLineBox, ALineThatBecomesLongIsSplitAndShortLinesAreLeftAlone) {

@@ -31,7 +31,9 @@ std::string repeated(const std::string& piece, std::size_t atLeast) {
 TEST(PageReading, ALaterTakeGivesThePageAnImmediateReadGives) {
     QTemporaryDir dir;
     const std::size_t large = std::size_t(3) << 20;
+    const std::size_t piece = std::size_t(256) << 10; // what the reading thread reads at a time
     const std::string gbkLine = codepage::encode("中文的一行 line\r\n");
+    const std::string gbkChinese = codepage::encode("中");
     const struct {
         const char* what;
         std::string bytes;
@@ -45,6 +47,15 @@ TEST(PageReading, ALaterTakeGivesThePageAnImmediateReadGives) {
         {"UTF-8 first, GBK later", repeated("中文 ab\n", large) + gbkLine, Encoding::CodePage, false},
         {"GBK with a long line", repeated(gbkLine, large) + repeated("中", 30000), Encoding::CodePage, true},
         {"a zero byte ends the text", repeated(gbkLine, large) + std::string("\0tail", 5), Encoding::CodePage, false},
+        // (their first line, a whole piece long, is a long line too)
+        {"pure ASCII over a piece, then GBK", std::string(piece + 100, 'a') + repeated(gbkLine, large), Encoding::CodePage,
+         true},
+        {"a GBK character cut by the end of a piece", std::string(piece - 1, 'a') + gbkChinese + repeated(gbkLine, large),
+         Encoding::CodePage, true},
+        {"a UTF-8 character cut by the end of a piece", std::string(piece - 1, 'a') + "中" + repeated("中文 ab\n", large),
+         Encoding::Utf8, true},
+        {"CR ending a piece, LF starting the next", std::string(piece - 1, 'a') + "\r\n" + repeated(gbkLine, large),
+         Encoding::CodePage, true},
     };
     for (const auto& c : cases) {
         const QString path = put(dir, "f.txt", c.bytes);
@@ -63,7 +74,8 @@ TEST(PageReading, ALaterTakeGivesThePageAnImmediateReadGives) {
 TEST(PageReading, AMissingFileGivesAnEmptyPageAndAnUntakenReadingEndsCleanly) {
     QTemporaryDir dir;
     EXPECT_TRUE(PageReading(dir.filePath("missing.txt")).take().isEmpty());
-    const QString path = put(dir, "big.txt", repeated("abc 中文\n", std::size_t(3) << 20));
+    const std::string bytes = repeated("abc 中文\n", std::size_t(3) << 20);
+    const QString path = put(dir, "big.txt", bytes);
     { PageReading untaken(path); } // threads joined, document released
-    EXPECT_EQ(PageReading(path).take().documentLength(), PageText::fromFile(path).documentLength());
+    EXPECT_TRUE(PageReading(path).take().hasBytes(bytes));
 }
