@@ -147,10 +147,13 @@ void EditBox::keepRunsIn(long from, long to) {
     const long length = SendScintilla(SCI_GETLENGTH);
     from = std::clamp(from, 0L, length);
     to = std::clamp(to, from, length);
-    const long first = SendScintilla(SCI_POSITIONFROMLINE,
-                                     static_cast<unsigned long>(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(from))));
-    const long last = SendScintilla(SCI_GETLINEENDPOSITION,
-                                    static_cast<unsigned long>(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(to))));
+    const long firstLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(from));
+    const long lastLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(to));
+    // Within one line (typing, most deletions) that line is all there is to look at; its text
+    // is neither scanned nor gathered around the editing gap.
+    if (firstLine == lastLine) return keepRunsAround(from);
+    const long first = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(firstLine));
+    const long last = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lastLine));
     const char* text =
         reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(first), last - first));
     for (const auto& [lineStart, lineEnd] : long_lines::longLines(std::string_view(text, static_cast<std::size_t>(last - first)))) {

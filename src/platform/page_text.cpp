@@ -47,14 +47,11 @@ class Workbench {
     // A new document; its code page and line ends are its own settings, so they are made
     // here once. Style bytes cost a byte per byte of text and are only needed for very long
     // lines, so a large text goes without them unless it has such a line.
-    void* create(bool styled = true) const {
+    void* create(bool styled) const {
         void* doc = reinterpret_cast<void*>(view_->SendScintilla(
             S::SCI_CREATEDOCUMENT, 0UL,
             static_cast<long>(styled ? S::SC_DOCUMENTOPTION_DEFAULT : S::SC_DOCUMENTOPTION_STYLES_NONE)));
-        view_->SendScintilla(S::SCI_SETDOCPOINTER, 0UL, doc);
-        view_->SendScintilla(S::SCI_SETCODEPAGE, static_cast<unsigned long>(S::SC_CP_UTF8));
-        view_->SendScintilla(S::SCI_SETEOLMODE, static_cast<unsigned long>(S::SC_EOL_CRLF));
-        view_->SendScintilla(S::SCI_SETDOCPOINTER, 0UL, idle_);
+        adopt(doc);
         return doc;
     }
 
@@ -66,8 +63,8 @@ class Workbench {
             static_cast<long>(styled ? S::SC_DOCUMENTOPTION_DEFAULT : S::SC_DOCUMENTOPTION_STYLES_NONE)));
     }
 
-    // A document filled by a loader gets the settings create() gives every document, and
-    // records undo steps from here on.
+    // Gives a document the settings every document has (a loader's too), and undo steps
+    // recorded from here on.
     void adopt(void* doc) const {
         view_->SendScintilla(S::SCI_SETDOCPOINTER, 0UL, doc);
         view_->SendScintilla(S::SCI_SETCODEPAGE, static_cast<unsigned long>(S::SC_CP_UTF8));
@@ -260,7 +257,7 @@ void styleLongLines(QsciScintillaBase& view, const std::vector<std::pair<std::si
 
 } // namespace
 
-PageText::PageText() : doc_(Workbench::instance().create()) {}
+PageText::PageText() : PageText(true) {}
 
 PageText::PageText(bool styled) : doc_(Workbench::instance().create(styled)) {}
 
@@ -490,16 +487,17 @@ PageText PageReading::take() {
 void PageText::prepareLongLines() {
     const Workbench& bench = Workbench::instance();
     bool styled = false;
+    std::string_view text; // stays where it is while the document lives unchanged
     const auto lines = bench.with(doc_, [&](QsciScintillaBase& view) {
         styled = hasStyleBytes(view);
-        return long_lines::longLines(wholeText(view));
+        text = wholeText(view);
+        return long_lines::longLines(text);
     });
     shared_->longLines = !lines.empty();
     if (lines.empty()) return;
     if (!styled) {
-        // A large text with a very long line after all: moved into a document with styles. The
-        // old document's bytes stay where they are while it lives, so they are not copied.
-        const std::string_view text = bench.with(doc_, [](QsciScintillaBase& view) { return wholeText(view); });
+        // A large text with a very long line after all: moved into a document with styles,
+        // straight from the old document's bytes.
         void* styledDoc = bench.create(true);
         bench.with(styledDoc, [&](QsciScintillaBase& view) {
             DocumentWriter writer(view);
