@@ -140,40 +140,20 @@ const QStringList kSaidAt1345 = {"opening", "digit1", "ten",    "digit3", "hour"
 class AnnouncementOnDisk : public ::testing::Test {
   protected:
     void SetUp() override {
-        savedDriver_ = saved("SDL_AUDIODRIVER");
-        savedFile_ = saved("SDL_DISKAUDIOFILE");
-        audio::close();
-        qputenv("SDL_AUDIODRIVER", "disk");
-        qputenv("SDL_DISKAUDIOFILE", file_.toUtf8());
-        audio::Result opened = audio::open();
+        audio::Result opened = disk_.open();
         ASSERT_TRUE(opened.ok) << opened.error;
         ASSERT_EQ(audio::driverName(), "disk");
-    }
-    void TearDown() override {
-        audio::close();
-        restore("SDL_AUDIODRIVER", savedDriver_);
-        restore("SDL_DISKAUDIOFILE", savedFile_);
     }
 
     // Announces 13:45 and lets the last clip finish; returns the clips started.
     std::vector<ProbingSpeaker::Started> announce1345(ProbingSpeaker::Recordings recordings) {
-        ProbingSpeaker speaker(file_, std::move(recordings));
+        ProbingSpeaker speaker(disk_.file(), std::move(recordings));
         timeclock::announceTime(speaker, QTime(13, 45));
         std::this_thread::sleep_for(1500ms);
         return speaker.started;
     }
 
-    // Closes the output, which completes the file, and returns the left channel.
-    std::vector<qint16> recording() {
-        audio::close();
-        QFile f(file_);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        const QByteArray bytes = f.readAll();
-        std::vector<qint16> left(static_cast<std::size_t>(bytes.size()) / bytesPerFrame);
-        for (std::size_t i = 0; i < left.size(); ++i)
-            memcpy(&left[i], bytes.constData() + bytesPerFrame * i, 2);
-        return left;
-    }
+    std::vector<qint16> recording() { return disk_.recording(); }
 
     // The clips were started in the announcement's order, each after its wait in real time.
     static void expectStartedInOrderAfterTheWaits(const std::vector<ProbingSpeaker::Started>& started) {
@@ -187,20 +167,7 @@ class AnnouncementOnDisk : public ::testing::Test {
     }
 
   private:
-    static std::optional<QByteArray> saved(const char* name) {
-        if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
-        return qgetenv(name);
-    }
-    static void restore(const char* name, const std::optional<QByteArray>& value) {
-        if (value)
-            qputenv(name, *value);
-        else
-            qunsetenv(name);
-    }
-
-    std::optional<QByteArray> savedDriver_, savedFile_;
-    QTemporaryDir dir_;
-    QString file_ = dir_.filePath("out.raw");
+    testing_support::DiskOutput disk_;
 };
 
 } // namespace

@@ -74,25 +74,6 @@ bool waitUntilStopped(std::chrono::milliseconds deadline) {
     return false;
 }
 
-// Keeps an environment variable's value and puts it back.
-class SavedEnv {
-  public:
-    explicit SavedEnv(const char* name) : name_(name), had_(qEnvironmentVariableIsSet(name)) {
-        value_ = qgetenv(name);
-    }
-    ~SavedEnv() {
-        if (had_)
-            qputenv(name_, value_);
-        else
-            qunsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    bool had_;
-    QByteArray value_;
-};
-
 // Reopens the output on the disk driver, into a file of its own.
 class AudioOnDisk : public ::testing::Test {
   protected:
@@ -112,35 +93,22 @@ class AudioOnDisk : public ::testing::Test {
 
     void SetUp() override {
         ASSERT_FALSE(toneMp3_.isEmpty()) << "sox and lame make the MP3 files (scripts/deps.sh)";
-        audio::close();
-        qputenv("SDL_AUDIODRIVER", "disk");
-        qputenv("SDL_DISKAUDIOFILE", file_.toUtf8());
-        audio::Result opened = audio::open();
+        audio::Result opened = disk_.open();
         ASSERT_TRUE(opened.ok) << opened.error;
         ASSERT_EQ(audio::driverName(), "disk");
     }
     void TearDown() override { audio::close(); }
 
-    // Closes the output, which completes the file, and returns the left channel.
-    std::vector<qint16> recording() {
-        audio::close();
-        QFile f(file_);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        const QByteArray bytes = f.readAll();
-        std::vector<qint16> left(static_cast<std::size_t>(bytes.size()) / 4);
-        for (std::size_t i = 0; i < left.size(); ++i)
-            memcpy(&left[i], bytes.constData() + 4 * i, 2);
-        return left;
-    }
+    std::vector<qint16> recording() { return disk_.recording(); }
 
     // Lets the output run on for span of recorded sound. The disk driver keeps to real time
     // only while it gets the processor; on a busy machine the file falls behind the clock, so
     // the tests wait on the file, not on the clock (its last few milliseconds may still sit in
     // a write buffer).
     void letOutputRun(std::chrono::milliseconds span) {
-        const qint64 target = QFileInfo(file_).size() / 4 + span.count() * framesPerMs;
+        const qint64 target = QFileInfo(disk_.file()).size() / 4 + span.count() * framesPerMs;
         const auto deadline = std::chrono::steady_clock::now() + span * 20 + 2s;
-        while (QFileInfo(file_).size() / 4 < target && std::chrono::steady_clock::now() < deadline)
+        while (QFileInfo(disk_.file()).size() / 4 < target && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(5ms);
     }
 
@@ -148,9 +116,7 @@ class AudioOnDisk : public ::testing::Test {
     static inline QString toneMp3_, shortMp3_;
 
   private:
-    SavedEnv driver_{"SDL_AUDIODRIVER"}, diskFile_{"SDL_DISKAUDIOFILE"};
-    QTemporaryDir dir_;
-    QString file_ = dir_.filePath("out.raw");
+    testing_support::DiskOutput disk_;
 };
 
 using AudioClip = AudioOnDisk;
@@ -317,7 +283,7 @@ TEST_F(AudioMusic, MusicAndClipsSoundTogether) {
 }
 
 TEST(AudioFallback, WithoutADeviceEverythingWorksSilently) {
-    SavedEnv driver("SDL_AUDIODRIVER");
+    testing_support::SavedEnv driver("SDL_AUDIODRIVER");
     audio::close();
     qputenv("SDL_AUDIODRIVER", "nonexistent");
     audio::Result opened = audio::open();

@@ -39,4 +39,36 @@ QString makeToneMp3(const QString& folder, const QString& name, double seconds) 
     return QFile::exists(mp3) ? mp3 : QString();
 }
 
+SavedEnv::SavedEnv(const char* name) : name_(name), had_(qEnvironmentVariableIsSet(name)), value_(qgetenv(name)) {}
+
+SavedEnv::~SavedEnv() {
+    if (had_)
+        qputenv(name_, value_);
+    else
+        qunsetenv(name_);
+}
+
+DiskOutput::~DiskOutput() {
+    platform::audio::close();
+}
+
+platform::audio::Result DiskOutput::open() {
+    platform::audio::close();
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", file_.toUtf8());
+    return platform::audio::open();
+}
+
+std::vector<qint16> DiskOutput::recording() {
+    platform::audio::close();
+    QFile f(file_);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = f.readAll();
+    constexpr int bytesPerFrame = 2 * platform::audio::outputChannels;
+    std::vector<qint16> left(static_cast<std::size_t>(bytes.size()) / bytesPerFrame);
+    for (std::size_t i = 0; i < left.size(); ++i)
+        memcpy(&left[i], bytes.constData() + bytesPerFrame * i, 2);
+    return left;
+}
+
 } // namespace testing_support
