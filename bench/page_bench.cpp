@@ -11,6 +11,10 @@
 //                             its middle, and a repaint of the line (what each caret blink costs)
 //   page_bench read <MB> [file] reading a file into a page alone, five times (the harness's 100 MB
 //                             file when given)
+//   page_bench burst <N> [file] N characters typed one after another at the start of the page
+//                             (its first line grows with them), each with its painting; then
+//                             the whole view drawn, as scrolling does, and the end of the page
+//                             shown for the first time (default: a 1 MB page)
 //   page_bench trim <MB>      one memory trim with that page open, and a keystroke right after a
 //                             trim (the worst case of the five-a-second timer) against one without
 #include "app/main_window.h"
@@ -22,12 +26,15 @@
 #include "platform/edit_box.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "platform/paint_pacing.h"
 #include "support/bench_common.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
+#include <QThread>
 #include <Qsci/qsciscintillabase.h>
 #include <algorithm>
 #include <cstdio>
@@ -61,7 +68,7 @@ struct App {
 };
 
 void settle(QWidget& w) {
-    w.repaint();
+    platform::paintNow(&w);
     QApplication::processEvents();
 }
 
@@ -134,10 +141,11 @@ double keystrokeMedian(app::MainWindow& w, int strokes, bool wholeView) {
     for (int i = 0; i < strokes; ++i) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+        QThread::msleep(20); // keys a frame apart: each one is painted at once
         const auto start = Clock::now();
         QApplication::sendEvent(&box, &press);
         QApplication::sendEvent(&box, &release);
-        if (wholeView) box.viewport()->repaint();
+        if (wholeView) box.viewport()->update();
         QApplication::processEvents(); // paints what the keystroke made dirty
         times.push_back(secondsSince(start));
     }
@@ -161,6 +169,7 @@ int trimMode(int mb) {
     for (int i = 0; i < 41; ++i) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+        QThread::msleep(20);
         const auto start = Clock::now();
         platform::desktop::trimMemory(); // the timer fired just before the key
         QApplication::sendEvent(&box, &press);
@@ -194,6 +203,44 @@ int typingMode(int mb) {
     return 0;
 }
 
+int burstMode(int strokes, const char* given) {
+    const QString path = given ? QString::fromLocal8Bit(given) : writeTempFile("burst.txt", chineseText(1 << 20));
+    App a(QStringList{path});
+    settle(*a.window);
+    platform::EditBox& box = *a.window->编辑框_文本显示;
+    box.setFocus();
+    // Back to back, as fast typing or a held key brings them; the window paints as it goes.
+    const auto start = Clock::now();
+    for (int i = 0; i < strokes; ++i) {
+        const Qt::Key key = static_cast<Qt::Key>(Qt::Key_A + i % 10);
+        const QString text(QChar('a' + i % 10));
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(&box, &press);
+        QApplication::sendEvent(&box, &release);
+        QApplication::processEvents();
+    }
+    const double burst = secondsSince(start);
+    // What scrolling costs: the whole view drawn, without the window's painting around it.
+    QImage image(box.viewport()->size(), QImage::Format_RGB32);
+    std::vector<double> repaints;
+    for (int i = 0; i < 21; ++i) {
+        const auto drawStart = Clock::now();
+        box.viewport()->render(&image);
+        repaints.push_back(secondsSince(drawStart));
+    }
+    // The end of the page coming into view for the first time: every line before it is split
+    // into runs on the way.
+    const auto jumpStart = Clock::now();
+    box.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    box.viewport()->render(&image);
+    const double jump = secondsSince(jumpStart);
+    std::printf("burst of %d characters: %.3f ms a keystroke; whole view drawn %.3f ms; to the end of the "
+                "page, drawn there %.1f ms\n",
+                strokes, burst / strokes * 1e3, median(repaints) * 1e3, jump * 1e3);
+    return 0;
+}
+
 int readMode(int mb, const char* given) {
     const QString path = given ? QString::fromLocal8Bit(given) : bigFile(mb);
     std::vector<double> times;
@@ -221,6 +268,7 @@ int longLineMode(int kb) {
     const double key = keystrokeMedian(*a.window, 21, false);
     std::vector<double> repaints;
     for (int i = 0; i < 21; ++i) {
+        QThread::msleep(20); // a caret blink comes long after the last paint
         const auto t = Clock::now();
         box.viewport()->repaint(0, 0, box.viewport()->width(), 30);
         repaints.push_back(secondsSince(t));
@@ -309,7 +357,8 @@ int main(int argc, char** argv) {
     if (mode == "start") return startMode();
     if (mode == "trim") return trimMode(mb);
     if (mode == "longline") return longLineMode(mb);
+    if (mode == "burst") return burstMode(std::max(mb, 1), argc > 3 ? argv[3] : nullptr);
     if (mode == "read") return readMode(mb, argc > 3 ? argv[3] : nullptr);
-    std::fprintf(stderr, "usage: page_bench floor|open|typing|switch <MB> | many | start\n");
+    std::fprintf(stderr, "usage: page_bench floor|open|typing|switch|trim|longline|read <MB> | burst <N> | many | start\n");
     return 2;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/codepage.h"
 #include "platform/owned_window.h"
+#include "platform/paint_pacing.h"
 
 #include <QCloseEvent>
 #include <QLayout>
@@ -127,6 +128,7 @@ const std::vector<MenuLayout>& menuLayouts() {
 MainWindow::MainWindow(Program& p) : program(p) {
     program.window = this;
     setObjectName("MainWindow");
+    platform::pacePainting(this);
     setWindowTitle("汀页本");
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setStyleSheet("QMainWindow, #client { background: black; }");

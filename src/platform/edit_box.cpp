@@ -28,8 +28,10 @@ EditBox::EditBox(QWidget* parent) : QsciScintillaBase(parent) {
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
     SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
     SendScintilla(SCI_SETBUFFEREDDRAW, 1UL);
-    // No lexer and no folding: the box styles the text itself, only to show very long lines in
-    // runs (see long_lines.h).
+    // Room in the measurement cache for the runs of every line in view, many times over.
+    SendScintilla(SCI_SETPOSITIONCACHE, 8192UL);
+    // No lexer and no folding: the box styles the text itself, only to show lines in runs
+    // (see long_lines.h).
     SendScintilla(SCI_SETLEXER, static_cast<unsigned long>(SCLEX_CONTAINER));
     connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, [this](int end) { styleTo(end); });
     showText(PageText());
@@ -100,104 +102,6 @@ void EditBox::styleAll(unsigned msg, const char* value) {
         SendScintilla(msg, static_cast<unsigned long>(style), value);
 }
 
-void EditBox::measureLongLines() {
-    // The library's cache of measured pieces must hold every run of a long line (one entry per
-    // run of up to 29 bytes; with two places to look, it needs plenty of room to spare). It is
-    // emptied on each resize, so it only grows.
-    constexpr unsigned long entries = 1UL << 20;
-    if (SendScintilla(SCI_GETPOSITIONCACHE) < static_cast<long>(entries))
-        SendScintilla(SCI_SETPOSITIONCACHE, entries);
-}
-
-void EditBox::noteEdit(bool inserted, long at, long length) {
-    // Earlier edits move with this one, so that each still names the text it changed.
-    for (auto& [from, to] : edits_) {
-        for (long* p : {&from, &to}) {
-            if (inserted && *p >= at)
-                *p += length;
-            else if (!inserted && *p > at)
-                *p = std::max(at, *p - length);
-        }
-    }
-    edits_.emplace_back(at, inserted ? at + length : at);
-    if (edits_.size() > 32) {
-        // Many edits before one paint (replacing all, a long undo): one range covers them.
-        long from = edits_.front().first, to = edits_.front().second;
-        for (const auto& [f, t] : edits_) {
-            from = std::min(from, f);
-            to = std::max(to, t);
-        }
-        edits_.assign(1, {from, to});
-    }
-}
-
-void EditBox::styleTo(long end) {
-    const long styledTo = SendScintilla(SCI_GETENDSTYLED);
-    if ((SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE) == 0) {
-        for (const auto& [from, to] : edits_)
-            keepRunsIn(from, to);
-    }
-    edits_.clear();
-    // Everything else keeps its styles; only the edited runs needed a look.
-    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(std::max(end, styledTo)), 0x7fL);
-}
-
-void EditBox::keepRunsIn(long from, long to) {
-    // Every long line the edited text touches: the one it starts in, and any it made long.
-    const long length = SendScintilla(SCI_GETLENGTH);
-    from = std::clamp(from, 0L, length);
-    to = std::clamp(to, from, length);
-    const long firstLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(from));
-    const long lastLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(to));
-    // Within one line (typing, most deletions) that line is all there is to look at; its text
-    // is neither scanned nor gathered around the editing gap.
-    if (firstLine == lastLine) return keepRunsAround(from);
-    const long first = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(firstLine));
-    const long last = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lastLine));
-    const char* text =
-        reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(first), last - first));
-    for (const auto& [lineStart, lineEnd] : long_lines::longLines(std::string_view(text, static_cast<std::size_t>(last - first)))) {
-        const long start = first + static_cast<long>(lineStart), end = first + static_cast<long>(lineEnd);
-        keepRunsAround(from >= start && from <= end ? from : start);
-    }
-}
-
-void EditBox::keepRunsAround(long at) {
-    // Text typed, pasted or undone into a long line comes in with style 0 and may join its
-    // neighbours into a run too long for the cache; a deletion may join two runs. The run
-    // holding the edit is split again; a run reaching far beyond (pasted text, or a line
-    // that just became long) means the whole line is split anew.
-    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(at));
-    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-    if (static_cast<std::size_t>(lineEnd - lineStart) < long_lines::kLongLine) return;
-    if (!shown_.hasLongLines()) {
-        shown_.markLongLines();
-        measureLongLines();
-    }
-    at = std::min(at, lineEnd - 1);
-    auto styleAt = [this](long p) { return static_cast<char>(SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(p))); };
-    const char style = styleAt(at);
-    const long reach = 2 * static_cast<long>(long_lines::kRun);
-    long from = at, to = at;
-    while (from > lineStart && styleAt(from - 1) == style && at - from <= reach)
-        --from;
-    while (to < lineEnd && styleAt(to) == style && to - at <= reach)
-        ++to;
-    if (to - from <= static_cast<long>(long_lines::kRun)) return;
-    if (at - from > reach || to - at > reach) {
-        from = lineStart;
-        to = lineEnd;
-    }
-    const char* text =
-        reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
-    const std::string styles = long_lines::runStyles(std::string_view(text, static_cast<std::size_t>(to - from)),
-                                                     from > lineStart ? styleAt(from - 1) : char(-1),
-                                                     to < lineEnd ? styleAt(to) : char(-1));
-    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from), 0x7fL);
-    SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()), styles.data());
-}
-
 void EditBox::setColours(Colour background, Colour foreground) {
     background_ = background;
     foreground_ = foreground;
@@ -246,6 +150,7 @@ bool EditBox::eventFilter(QObject* watched, QEvent* event) {
     // Drops reach the viewport, where the library would insert dropped text; the program
     // takes every drop as a list of paths instead.
     if (watched != viewport()) return QsciScintillaBase::eventFilter(watched, event);
+    if (event->type() == QEvent::Paint) keepRunsForPaint();
     if (event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
         pastePrimarySelection(static_cast<QMouseEvent*>(event)->position().toPoint());

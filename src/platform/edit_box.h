@@ -77,10 +77,14 @@ class EditBox : public QsciScintillaBase {
   private:
     void styleAll(unsigned msg, long value);
     void styleAll(unsigned msg, const char* value);
-    // Styling the library asks for up to `end`: keeps very long lines in runs where the text
-    // was edited since the last time.
+    // Styling the library asks for up to `end`.
     void styleTo(long end);
     void noteEdit(bool inserted, long at, long length);
+    // Before a paint: the runs around the edits since the last one, and lines seen for the
+    // first time.
+    void keepRunsForPaint();
+    void splitLinesInView();
+    void splitAnew(long from, long to);
     void keepRunsIn(long from, long to);
     void keepRunsAround(long at);
     void measureLongLines();

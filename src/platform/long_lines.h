@@ -1,9 +1,11 @@
 #pragma once
-// Very long lines are slow to show: the editor library measures a whole line on every change,
-// piece by piece, and keeps only pieces under 30 bytes in its measurement cache. A long line's
-// text is therefore marked in short runs of alternating styles that all look the same; the
-// library then measures each run once and finds it in its cache after an edit. The text itself
-// is never touched: the runs live in the document's style bytes.
+// The editor library measures a whole line on every change (typing measures the line at the
+// caret on every keystroke), piece by piece, and keeps only pieces under 30 bytes in its
+// measurement cache. Lines are therefore marked in short runs of alternating styles that all
+// look the same; the library measures each run once and finds it in its cache after an edit,
+// so a keystroke costs one run, however long the line. Very long lines are split when a text
+// is read, the others as they come into view. The text itself is never touched: the runs live
+// in the document's style bytes (texts too large to have any keep their lines whole).
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -1,5 +1,5 @@
-// Very long lines are shown in short runs of look-alike styles; the runs must stay short
-// through every kind of edit, and the text's bytes must never change for it.
+// Lines are shown in short runs of look-alike styles; the runs must stay short through every
+// kind of edit, and the text's bytes must never change for it.
 #include "platform/codepage.h"
 #include "platform/edit_box.h"
 #include "platform/long_lines.h"
@@ -182,6 +182,35 @@ TEST_F(LongLineBox, ALineThatBecomesLongIsSplitAndShortLinesAreLeftAlone) {
     EXPECT_TRUE(box.text().hasLongLines());
     const long second = box.SendScintilla(S::SCI_POSITIONFROMLINE, 1UL);
     EXPECT_EQ(box.SendScintilla(S::SCI_GETSTYLEAT, static_cast<unsigned long>(second + 1)), 0);
+}
+
+TEST_F(LongLineBox, OrdinaryLinesAreInRunsOnceShownAndStayInRunsThroughEdits) {
+    // A page of prose: lines of 40 to 160 characters.
+    std::string text;
+    for (unsigned i = 0; i < 40; ++i)
+        text += mixedLine(40 + i * 3, i) + "\r\n";
+    const std::string bytes = codepage::encode(text);
+    box.showText(PageText::fromBytes(bytes));
+    auto lineStart = [&](long line) { return box.SendScintilla(S::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)); };
+    const long inView = box.SendScintilla(S::SCI_LINESONSCREEN);
+    ASSERT_GT(inView, 6);
+    for (long line = 0; line < inView; ++line)
+        expectLineInRuns(line, "shown, line " + std::to_string(line));
+
+    for (int i = 0; i < 60; ++i) {
+        insertAt(lineStart(2) + i, "a"); // typing at the start of a line, a paint now and then
+        if (i % 7 == 0) expectLineInRuns(2, "typing, character " + std::to_string(i));
+    }
+    expectLineInRuns(2, "after typing");
+    // A paste of several lines into the middle of a line.
+    const long tenCharactersIn = box.SendScintilla(S::SCI_POSITIONRELATIVE, static_cast<unsigned long>(lineStart(4)), 10L);
+    insertAt(tenCharactersIn, mixedLine(90, 50) + "\r\n" + mixedLine(70, 51) + "\r\n末尾");
+    for (long line = 4; line <= 6; ++line)
+        expectLineInRuns(line, "after a paste, line " + std::to_string(line));
+    while (box.SendScintilla(S::SCI_CANUNDO))
+        box.undo();
+    expectLineInRuns(4, "after undo");
+    EXPECT_TRUE(box.bytes() == bytes) << "undoing every edit gives the bytes back";
 }
 
 TEST(LongLinePages, LargeTextsGetStyleBytesOnlyForALongLineAndKeepTheirBytes) {

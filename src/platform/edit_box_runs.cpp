@@ -1,0 +1,157 @@
+// How the edit box keeps the shown text's lines in runs (see long_lines.h): very long lines
+// are split when the text is read, the others when they are first painted; before each paint
+// the runs around every edit since the last one are split again, so that the library finds
+// everything else of the line in its measurement cache.
+#include "platform/edit_box.h"
+#include "platform/long_lines.h"
+
+#include <algorithm>
+
+namespace platform {
+
+using S = QsciScintillaBase;
+
+namespace {
+
+constexpr long kRun = static_cast<long>(long_lines::kRun);
+constexpr long kLongLine = static_cast<long>(long_lines::kLongLine);
+
+} // namespace
+
+void EditBox::measureLongLines() {
+    // The library's cache of measured pieces must hold every run of a long line (one entry per
+    // run of up to 29 bytes; with two places to look, it needs plenty of room to spare). It is
+    // emptied on each resize, so it only grows.
+    constexpr unsigned long entries = 1UL << 20;
+    if (SendScintilla(SCI_GETPOSITIONCACHE) < static_cast<long>(entries))
+        SendScintilla(SCI_SETPOSITIONCACHE, entries);
+}
+
+void EditBox::noteEdit(bool inserted, long at, long length) {
+    // Earlier edits move with this one, so that each still names the text it changed.
+    for (auto& [from, to] : edits_) {
+        for (long* p : {&from, &to}) {
+            if (inserted && *p >= at)
+                *p += length;
+            else if (!inserted && *p > at)
+                *p = std::max(at, *p - length);
+        }
+    }
+    edits_.emplace_back(at, inserted ? at + length : at);
+    if (edits_.size() > 32) {
+        // Many edits before one paint (replacing all, a long undo): one range covers them.
+        long from = edits_.front().first, to = edits_.front().second;
+        for (const auto& [f, t] : edits_) {
+            from = std::min(from, f);
+            to = std::max(to, t);
+        }
+        edits_.assign(1, {from, to});
+    }
+}
+
+void EditBox::styleTo(long end) {
+    // The runs are kept before each paint (keepRunsForPaint); the library only needs to hear
+    // that everything it asks for is styled.
+    const long styledTo = SendScintilla(SCI_GETENDSTYLED);
+    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(std::max(end, styledTo)), 0x7fL);
+}
+
+void EditBox::keepRunsForPaint() {
+    if ((SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE) != 0) {
+        edits_.clear();
+        return;
+    }
+    for (const auto& [from, to] : edits_)
+        keepRunsIn(from, to);
+    edits_.clear();
+    splitLinesInView();
+}
+
+void EditBox::splitLinesInView() {
+    auto styleAt = [this](long p) { return SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(p)); };
+    const long first = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long last = std::min(first + SendScintilla(SCI_LINESONSCREEN), SendScintilla(SCI_GETLINECOUNT) - 1);
+    for (long line = first; line <= last; ++line) {
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+        // Very long lines were split when the text was read, or when they became long.
+        if (end - start <= kRun || end - start >= kLongLine) continue;
+        // A line in runs changes style within its first run; one that does not is new.
+        const long style = styleAt(start);
+        long p = start + 1;
+        while (p <= start + kRun && styleAt(p) == style)
+            ++p;
+        if (p > start + kRun) splitAnew(start, end);
+    }
+}
+
+void EditBox::splitAnew(long from, long to) {
+    if (to - from <= kRun) return; // one run whatever its styles
+    const char* text = reinterpret_cast<const char*>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
+    const std::string styles =
+        long_lines::runStyles(std::string_view(text, static_cast<std::size_t>(to - from)), -1, -1);
+    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from), 0x7fL);
+    SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()), styles.data());
+}
+
+void EditBox::keepRunsIn(long from, long to) {
+    const long length = SendScintilla(SCI_GETLENGTH);
+    from = std::clamp(from, 0L, length);
+    to = std::clamp(to, from, length);
+    // The line the edit starts in: its old start and the new text after it.
+    keepRunsAround(from);
+    const long firstLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(from));
+    const long lastLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(to));
+    // Within one line (typing, most deletions) that line is all there is to look at; its text
+    // is neither scanned nor gathered around the editing gap.
+    if (firstLine == lastLine) return;
+    // Of the lines that came with the edit, very long ones are split now; the others when they
+    // come into view, as new lines.
+    const long first = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(firstLine));
+    const long last = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lastLine));
+    const char* text = reinterpret_cast<const char*>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(first), last - first));
+    for (const auto& [lineStart, lineEnd] :
+         long_lines::longLines(std::string_view(text, static_cast<std::size_t>(last - first)))) {
+        const long start = first + static_cast<long>(lineStart), end = first + static_cast<long>(lineEnd);
+        keepRunsAround(from >= start && from <= end ? from : start);
+    }
+}
+
+void EditBox::keepRunsAround(long at) {
+    // Text typed, pasted or undone into a line comes in with style 0 and may join its
+    // neighbours into a run too long for the cache; a deletion may join two runs. The run
+    // holding the edit is split again; a run reaching far beyond (pasted text, or a line
+    // never split) means the whole line is split anew.
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(at));
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    if (lineEnd - lineStart <= kRun) return;
+    if (lineEnd - lineStart >= kLongLine && !shown_.hasLongLines()) {
+        shown_.markLongLines();
+        measureLongLines();
+    }
+    at = std::min(at, lineEnd - 1);
+    auto styleAt = [this](long p) {
+        return static_cast<char>(SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(p)));
+    };
+    const char style = styleAt(at);
+    const long reach = 2 * kRun;
+    long from = at, to = at;
+    while (from > lineStart && styleAt(from - 1) == style && at - from <= reach)
+        --from;
+    while (to < lineEnd && styleAt(to) == style && to - at <= reach)
+        ++to;
+    if (to - from <= kRun) return;
+    if (at - from > reach || to - at > reach) return splitAnew(lineStart, lineEnd);
+    const char* text = reinterpret_cast<const char*>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
+    const std::string styles = long_lines::runStyles(
+        std::string_view(text, static_cast<std::size_t>(to - from)),
+        from > lineStart ? styleAt(from - 1) : char(-1), to < lineEnd ? styleAt(to) : char(-1));
+    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from), 0x7fL);
+    SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()), styles.data());
+}
+
+} // namespace platform
