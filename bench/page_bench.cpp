@@ -204,7 +204,8 @@ int typingMode(int mb) {
 }
 
 int burstMode(int strokes, const char* given) {
-    const QString path = given ? QString::fromLocal8Bit(given) : writeTempFile("burst.txt", chineseText(1 << 20));
+    const QString path =
+        given ? QString::fromLocal8Bit(given) : writeTempFile("burst.txt", chineseText(1 << 20));
     App a(QStringList{path});
     settle(*a.window);
     platform::EditBox& box = *a.window->编辑框_文本显示;
@@ -229,8 +230,7 @@ int burstMode(int strokes, const char* given) {
         box.viewport()->render(&image);
         repaints.push_back(secondsSince(drawStart));
     }
-    // The end of the page coming into view for the first time: every line before it is split
-    // into runs on the way.
+    // The end of the page coming into view for the first time (its lines are split into runs).
     const auto jumpStart = Clock::now();
     box.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
     box.viewport()->render(&image);
@@ -249,21 +249,23 @@ int readMode(int mb, const char* given) {
         const platform::PageText text = platform::PageText::fromFile(path);
         times.push_back(secondsSince(start));
     }
-    std::printf("read %s into a page: median %.3f s (min %.3f), peak %ld MiB\n", qPrintable(path), median(times),
-                *std::min_element(times.begin(), times.end()), peakMemoryMiB());
+    std::printf("read %s into a page: median %.3f s (min %.3f), peak %ld MiB\n", qPrintable(path),
+                median(times), *std::min_element(times.begin(), times.end()), peakMemoryMiB());
     return 0;
 }
 
 int longLineMode(int kb) {
     std::string line = chineseText(std::size_t(kb) << 10);
-    line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }), line.end());
+    line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }),
+               line.end());
     const QString path = writeTempFile(QString("long-%1kb.txt").arg(kb), line);
     const auto start = Clock::now();
     App a(QStringList{path});
     settle(*a.window);
     const double open = secondsSince(start);
     platform::EditBox& box = *a.window->编辑框_文本显示;
-    box.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(box.SendScintilla(QsciScintillaBase::SCI_GETLENGTH) / 2));
+    box.SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
+                      static_cast<unsigned long>(box.SendScintilla(QsciScintillaBase::SCI_GETLENGTH) / 2));
     settle(*a.window);
     const double key = keystrokeMedian(*a.window, 21, false);
     std::vector<double> repaints;
@@ -273,8 +275,9 @@ int longLineMode(int kb) {
         box.viewport()->repaint(0, 0, box.viewport()->width(), 30);
         repaints.push_back(secondsSince(t));
     }
-    std::printf("one line of %zu bytes: open %.3f s, keystroke %.2f ms, repaint of the line %.2f ms, peak %ld MiB\n",
-                line.size(), open, key * 1e3, median(repaints) * 1e3, peakMemoryMiB());
+    std::printf(
+        "one line of %zu bytes: open %.3f s, keystroke %.2f ms, repaint of the line %.2f ms, peak %ld MiB\n",
+        line.size(), open, key * 1e3, median(repaints) * 1e3, peakMemoryMiB());
     return 0;
 }
 
@@ -359,6 +362,8 @@ int main(int argc, char** argv) {
     if (mode == "longline") return longLineMode(mb);
     if (mode == "burst") return burstMode(std::max(mb, 1), argc > 3 ? argv[3] : nullptr);
     if (mode == "read") return readMode(mb, argc > 3 ? argv[3] : nullptr);
-    std::fprintf(stderr, "usage: page_bench floor|open|typing|switch|trim|longline|read <MB> | burst <N> | many | start\n");
+    std::fprintf(
+        stderr,
+        "usage: page_bench floor|open|typing|switch|trim|longline|read <MB> | burst <N> | many | start\n");
     return 2;
 }

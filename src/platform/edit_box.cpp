@@ -28,8 +28,7 @@ EditBox::EditBox(QWidget* parent) : QsciScintillaBase(parent) {
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1UL);
     SendScintilla(SCI_SETSCROLLWIDTH, 1UL);
     SendScintilla(SCI_SETBUFFEREDDRAW, 1UL);
-    // Room in the measurement cache for the runs of every line in view, many times over.
-    SendScintilla(SCI_SETPOSITIONCACHE, 8192UL);
+    cacheRoomFor(0); // the measurement cache grows with the runs in view
     // No lexer and no folding: the box styles the text itself, only to show lines in runs
     // (see long_lines.h).
     SendScintilla(SCI_SETLEXER, static_cast<unsigned long>(SCLEX_CONTAINER));
@@ -39,15 +38,16 @@ EditBox::EditBox(QWidget* parent) : QsciScintillaBase(parent) {
     viewport()->installEventFilter(this);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
-                if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) noteEdit(type & SC_MOD_INSERTTEXT, position, length);
+                if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
+                    noteEdit(type & SC_MOD_INSERTTEXT, position, length);
                 if ((type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) && onTextChanged) onTextChanged();
             });
 }
 
 void EditBox::showText(const PageText& text) {
     rememberView();
+    keepEditedRuns(); // edits not yet painted belong to the page being left
     shown_ = text;
-    edits_.clear();
     if (text.hasLongLines()) measureLongLines();
     SendScintilla(SCI_SETDOCPOINTER, 0UL, text.document());
     SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
@@ -150,7 +150,7 @@ bool EditBox::eventFilter(QObject* watched, QEvent* event) {
     // Drops reach the viewport, where the library would insert dropped text; the program
     // takes every drop as a list of paths instead.
     if (watched != viewport()) return QsciScintillaBase::eventFilter(watched, event);
-    if (event->type() == QEvent::Paint) keepRunsForPaint();
+    if (event->type() == QEvent::Paint) askForStylesInView();
     if (event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
         pastePrimarySelection(static_cast<QMouseEvent*>(event)->position().toPoint());

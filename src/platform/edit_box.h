@@ -77,14 +77,17 @@ class EditBox : public QsciScintillaBase {
   private:
     void styleAll(unsigned msg, long value);
     void styleAll(unsigned msg, const char* value);
-    // Styling the library asks for up to `end`.
+    // Styling the library asks for up to `end`, as it paints: the runs around the edits
+    // since the last paint, and the lines in view seen for the first time.
     void styleTo(long end);
     void noteEdit(bool inserted, long at, long length);
-    // Before a paint: the runs around the edits since the last one, and lines seen for the
-    // first time.
-    void keepRunsForPaint();
+    void askForStylesInView();
+    bool needsSplitting(long lineStart, long lineEnd) const;
+    void keepEditedRuns();
     void splitLinesInView();
+    void splitLinesAnew(long from, long to);
     void splitAnew(long from, long to);
+    void cacheRoomFor(long runs);
     void keepRunsIn(long from, long to);
     void keepRunsAround(long at);
     void measureLongLines();
@@ -92,7 +95,7 @@ class EditBox : public QsciScintillaBase {
     Colour foreground_ = 0;
     PageText shown_;
     std::vector<std::pair<long, long>> edits_; // text changed since the last styling
-
+    bool editsMerged_ = false;                 // too many edits: edits_ is one range over them
 };
 
 // Keeps the assistive-technology bridge away from the edit box: the library's own bridge

@@ -1,6 +1,6 @@
 // How the edit box keeps the shown text's lines in runs (see long_lines.h): very long lines
-// are split when the text is read, the others when they are first painted; before each paint
-// the runs around every edit since the last one are split again, so that the library finds
+// are split when the text is read, the others when they are first painted; at each paint the
+// runs around every edit since the last one are split again, so that the library finds
 // everything else of the line in its measurement cache.
 #include "platform/edit_box.h"
 #include "platform/long_lines.h"
@@ -22,7 +22,13 @@ void EditBox::measureLongLines() {
     // The library's cache of measured pieces must hold every run of a long line (one entry per
     // run of up to 29 bytes; with two places to look, it needs plenty of room to spare). It is
     // emptied on each resize, so it only grows.
-    constexpr unsigned long entries = 1UL << 20;
+    cacheRoomFor(1L << 19);
+}
+
+void EditBox::cacheRoomFor(long runs) {
+    unsigned long entries = 8192;
+    while (entries < 2UL * static_cast<unsigned long>(runs) && entries < (1UL << 20))
+        entries *= 2;
     if (SendScintilla(SCI_GETPOSITIONCACHE) < static_cast<long>(entries))
         SendScintilla(SCI_SETPOSITIONCACHE, entries);
 }
@@ -38,50 +44,99 @@ void EditBox::noteEdit(bool inserted, long at, long length) {
         }
     }
     edits_.emplace_back(at, inserted ? at + length : at);
-    if (edits_.size() > 32) {
-        // Many edits before one paint (replacing all, a long undo): one range covers them.
+    if (edits_.size() > 256) {
+        // Many edits before one paint (replacing all, a long undo): one range covers them, and
+        // its lines are split anew.
         long from = edits_.front().first, to = edits_.front().second;
         for (const auto& [f, t] : edits_) {
             from = std::min(from, f);
             to = std::max(to, t);
         }
         edits_.assign(1, {from, to});
+        editsMerged_ = true;
     }
 }
 
-void EditBox::styleTo(long end) {
-    // The runs are kept before each paint (keepRunsForPaint); the library only needs to hear
-    // that everything it asks for is styled.
-    const long styledTo = SendScintilla(SCI_GETENDSTYLED);
-    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(std::max(end, styledTo)), 0x7fL);
-}
-
-void EditBox::keepRunsForPaint() {
-    if ((SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE) != 0) {
-        edits_.clear();
-        return;
-    }
-    for (const auto& [from, to] : edits_)
-        keepRunsIn(from, to);
-    edits_.clear();
-    splitLinesInView();
-}
-
-void EditBox::splitLinesInView() {
-    auto styleAt = [this](long p) { return SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(p)); };
+void EditBox::askForStylesInView() {
+    // The runs are kept while the library paints (see styleTo): a change of styles before the
+    // paint would make it paint again. Lines in view not yet in runs are made to count as not
+    // styled, so that it asks. (Not on every paint: asking makes it compare each line's text
+    // and styles with what it measured before, which a caret blink on a long line would pay.)
+    if ((SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE) != 0) return;
     const long first = SendScintilla(SCI_GETFIRSTVISIBLELINE);
     const long last = std::min(first + SendScintilla(SCI_LINESONSCREEN), SendScintilla(SCI_GETLINECOUNT) - 1);
     for (long line = first; line <= last; ++line) {
         const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        if (!needsSplitting(start, SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line))))
+            continue;
+        if (SendScintilla(SCI_GETENDSTYLED) > start)
+            SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(start), 0x7fL);
+        return;
+    }
+}
+
+bool EditBox::needsSplitting(long start, long end) const {
+    // Very long lines were split when the text was read, or when they became long.
+    if (end - start <= kRun || end - start >= kLongLine) return false;
+    // A line in runs changes style within its first run; one that does not is new.
+    auto styleAt = [this](long p) { return SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(p)); };
+    const long style = styleAt(start);
+    for (long p = start + 1; p <= start + kRun; ++p)
+        if (styleAt(p) != style) return false;
+    return true;
+}
+
+void EditBox::styleTo(long end) {
+    const long styledTo = SendScintilla(SCI_GETENDSTYLED);
+    if ((SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE) == 0) {
+        keepEditedRuns();
+        splitLinesInView();
+    }
+    edits_.clear();
+    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(std::max(end, styledTo)), 0x7fL);
+}
+
+void EditBox::keepEditedRuns() {
+    if ((SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE) == 0) {
+        if (editsMerged_) {
+            for (const auto& [from, to] : edits_)
+                splitLinesAnew(from, to);
+        } else {
+            for (const auto& [from, to] : edits_)
+                keepRunsIn(from, to);
+        }
+    }
+    edits_.clear();
+    editsMerged_ = false;
+}
+
+void EditBox::splitLinesInView() {
+    const long first = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long last = std::min(first + SendScintilla(SCI_LINESONSCREEN), SendScintilla(SCI_GETLINECOUNT) - 1);
+    long runsInView = 0;
+    for (long line = first; line <= last; ++line) {
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
         const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-        // Very long lines were split when the text was read, or when they became long.
-        if (end - start <= kRun || end - start >= kLongLine) continue;
-        // A line in runs changes style within its first run; one that does not is new.
-        const long style = styleAt(start);
-        long p = start + 1;
-        while (p <= start + kRun && styleAt(p) == style)
-            ++p;
-        if (p > start + kRun) splitAnew(start, end);
+        runsInView += (end - start) / kRun + 1;
+        if (needsSplitting(start, end)) splitAnew(start, end);
+    }
+    cacheRoomFor(runsInView);
+}
+
+void EditBox::splitLinesAnew(long from, long to) {
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const long firstLine =
+        SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(std::clamp(from, 0L, length)));
+    const long lastLine =
+        SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(std::clamp(to, 0L, length)));
+    for (long line = firstLine; line <= lastLine; ++line) {
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+        if (end - start >= kLongLine && !shown_.hasLongLines()) {
+            shown_.markLongLines();
+            measureLongLines();
+        }
+        splitAnew(start, end);
     }
 }
 
@@ -107,16 +162,23 @@ void EditBox::keepRunsIn(long from, long to) {
     // is neither scanned nor gathered around the editing gap.
     if (firstLine == lastLine) return;
     // Of the lines that came with the edit, very long ones are split now; the others when they
-    // come into view, as new lines.
-    const long first = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(firstLine));
+    // come into view, as new lines. A few lines (Enter, a short paste) are looked at by their
+    // lengths alone; a large paste is scanned.
+    if (lastLine - firstLine <= 64) {
+        for (long line = firstLine + 1; line <= lastLine; ++line) {
+            const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+            if (SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)) - start >= kLongLine)
+                keepRunsAround(start);
+        }
+        return;
+    }
+    const long first = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(firstLine + 1));
     const long last = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lastLine));
     const char* text = reinterpret_cast<const char*>(
         SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(first), last - first));
     for (const auto& [lineStart, lineEnd] :
-         long_lines::longLines(std::string_view(text, static_cast<std::size_t>(last - first)))) {
-        const long start = first + static_cast<long>(lineStart), end = first + static_cast<long>(lineEnd);
-        keepRunsAround(from >= start && from <= end ? from : start);
-    }
+         long_lines::longLines(std::string_view(text, static_cast<std::size_t>(last - first))))
+        keepRunsAround(first + static_cast<long>(lineStart));
 }
 
 void EditBox::keepRunsAround(long at) {

@@ -22,8 +22,8 @@ bool continuation(char c) {
 
 // Checks the runs of `styles` over `text`: short, starting at characters, each differing
 // from the one before, and from the neighbours' styles at both ends.
-void expectRuns(std::string_view text, std::string_view styles, char before, char after, const std::string& what,
-                bool validUtf8 = true) {
+void expectRuns(std::string_view text, std::string_view styles, char before, char after,
+                const std::string& what, bool validUtf8 = true) {
     ASSERT_EQ(text.size(), styles.size()) << what;
     if (text.empty()) return;
     EXPECT_NE(styles.front(), before) << what;
@@ -61,14 +61,18 @@ TEST(LongLines, RunsAreShortStartAtCharactersAndNeverJoinTheirNeighbours) {
         {"one character", "a", 0, 1},
         {"one character squeezed between two styles", "中", 0, 1},
         {"ASCII", std::string(1000, 'x'), -1, -1},
-        {"Chinese", mixedLine(0) + std::string(300, ' ') + "中文中文中文中文中文中文中文中文中文中文中文中文", 2, 0},
+        {"Chinese", mixedLine(0) + std::string(300, ' ') + "中文中文中文中文中文中文中文中文中文中文中文中文",
+         2, 0},
         {"mixed, neighbours of the same style", mixedLine(5000), 1, 1},
         {"mixed, last run would match the next", mixedLine(4999, 3), 0, 0},
-        {"4-byte characters only", [] {
+        {"4-byte characters only",
+         [] {
              std::string s;
-             for (int i = 0; i < 100; ++i) s += "\xF0\x9F\x98\x80";
+             for (int i = 0; i < 100; ++i)
+                 s += "\xF0\x9F\x98\x80";
              return s;
-         }(), -1, 2},
+         }(),
+         -1, 2},
         // Bytes of no character, kept raw from a code-page text, are split anywhere.
         {"a stretch of stray continuation bytes", "ab" + std::string(2000, '\x80') + "cd", -1, -1, false},
     };
@@ -95,20 +99,26 @@ TEST(LongLines, ALongLineIsFoundWhateverItsLineEndsAndPlace) {
         {"long line not at a block start", std::string(n / 3, 'a') + "\n" + line + "\nz", true},
         {"carriage returns alone", "ab\r" + line + "\rab", true},
         {"carriage returns alone, short", "ab\r" + shorter + "\r" + shorter, false},
-        {"LF inside: two short halves", std::string(n / 2 + 10, 'a') + "\n" + std::string(n / 2 + 10, 'b'), false},
-        {"CR inside: two short halves", std::string(n / 2 + 10, 'a') + "\r" + std::string(n / 2 + 10, 'b'), false},
-        {"many lines near the size, then a long one", [&] {
+        {"LF inside: two short halves", std::string(n / 2 + 10, 'a') + "\n" + std::string(n / 2 + 10, 'b'),
+         false},
+        {"CR inside: two short halves", std::string(n / 2 + 10, 'a') + "\r" + std::string(n / 2 + 10, 'b'),
+         false},
+        {"many lines near the size, then a long one",
+         [&] {
              std::string s;
-             for (int i = 0; i < 20; ++i) s += shorter + "\r\n";
+             for (int i = 0; i < 20; ++i)
+                 s += shorter + "\r\n";
              return s + line;
-         }(), true},
+         }(),
+         true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(!long_lines::longLines(c.text).empty(), c.found) << c.what;
     // Where: each long line once, without its line end.
     const std::string two = "ab\r\n" + line + "\r\nshort\n" + line + "x\r";
     const auto found = long_lines::longLines(two);
-    const std::vector<std::pair<std::size_t, std::size_t>> expected = {{4, 4 + n}, {4 + n + 8, 4 + n + 8 + n + 1}};
+    const std::vector<std::pair<std::size_t, std::size_t>> expected = {{4, 4 + n},
+                                                                       {4 + n + 8, 4 + n + 8 + n + 1}};
     EXPECT_EQ(found, expected);
 }
 
@@ -174,6 +184,48 @@ TEST_F(LongLineBox, EveryEditBeforeOnePaintIsLookedAt) {
     expectLineInRuns(1, "two edits before one paint");
 }
 
+TEST_F(LongLineBox, ManyEditsBeforeOnePaintAndEditsLeftUnpaintedByAPageSwitchAreLookedAt) {
+    // Hundreds of edits in one line before one paint (replacing all does that), in a very
+    // long line and in an ordinary one.
+    for (std::size_t characters : {20000u, 1000u}) {
+        box.showText(PageText::fromBytes(codepage::encode(mixedLine(characters))));
+        box.viewport()->repaint();
+        for (long i = 0; i < 300; ++i)
+            insertAt(box.SendScintilla(S::SCI_POSITIONRELATIVE, 0UL, 2 * i), "z");
+        expectLineInRuns(0, std::to_string(characters) + " characters, 300 edits before one paint");
+    }
+    // An edit, then another page shown before any paint, then the edited page again.
+    const PageText edited = PageText::fromBytes(codepage::encode(mixedLine(300)));
+    box.showText(edited);
+    box.viewport()->repaint();
+    insertAt(box.SendScintilla(S::SCI_POSITIONRELATIVE, 0UL, 40L), std::string(60, 'q'));
+    box.showText(PageText::fromBytes("other page"));
+    box.showText(edited);
+    expectLineInRuns(0, "edited, then left before a paint");
+}
+
+TEST_F(LongLineBox, LinesComingIntoViewAreSplitWithinTheirOwnPaint) {
+    std::string text;
+    for (unsigned i = 0; i < 300; ++i)
+        text += mixedLine(60, i) + "\r\n";
+    box.showText(PageText::fromBytes(codepage::encode(text)));
+    box.viewport()->repaint();
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    box.viewport()->installEventFilter(&counter);
+    box.SendScintilla(S::SCI_SETFIRSTVISIBLELINE, 200UL);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(counter.paints, 1) << "new lines in view cost no second paint";
+    box.viewport()->removeEventFilter(&counter);
+    expectLineInRuns(200, "scrolled into view");
+}
+
 TEST_F(LongLineBox, ALineThatBecomesLongIsSplitAndShortLinesAreLeftAlone) {
     box.showText(PageText::fromBytes("short\r\nlines"));
     EXPECT_FALSE(box.text().hasLongLines());
@@ -191,7 +243,9 @@ TEST_F(LongLineBox, OrdinaryLinesAreInRunsOnceShownAndStayInRunsThroughEdits) {
         text += mixedLine(40 + i * 3, i) + "\r\n";
     const std::string bytes = codepage::encode(text);
     box.showText(PageText::fromBytes(bytes));
-    auto lineStart = [&](long line) { return box.SendScintilla(S::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)); };
+    auto lineStart = [&](long line) {
+        return box.SendScintilla(S::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    };
     const long inView = box.SendScintilla(S::SCI_LINESONSCREEN);
     ASSERT_GT(inView, 6);
     for (long line = 0; line < inView; ++line)
@@ -203,7 +257,8 @@ TEST_F(LongLineBox, OrdinaryLinesAreInRunsOnceShownAndStayInRunsThroughEdits) {
     }
     expectLineInRuns(2, "after typing");
     // A paste of several lines into the middle of a line.
-    const long tenCharactersIn = box.SendScintilla(S::SCI_POSITIONRELATIVE, static_cast<unsigned long>(lineStart(4)), 10L);
+    const long tenCharactersIn =
+        box.SendScintilla(S::SCI_POSITIONRELATIVE, static_cast<unsigned long>(lineStart(4)), 10L);
     insertAt(tenCharactersIn, mixedLine(90, 50) + "\r\n" + mixedLine(70, 51) + "\r\n末尾");
     for (long line = 4; line <= 6; ++line)
         expectLineInRuns(line, "after a paste, line " + std::to_string(line));
@@ -221,7 +276,8 @@ TEST(LongLinePages, LargeTextsGetStyleBytesOnlyForALongLineAndKeepTheirBytes) {
     std::string gbk;
     while (gbk.size() < (std::size_t(17) << 20))
         gbk += oneLine;
-    const std::string withLong = gbk.substr(0, gbk.size() / 2) + codepage::encode(mixedLine(30000)) + gbk.substr(gbk.size() / 2);
+    const std::string withLong =
+        gbk.substr(0, gbk.size() / 2) + codepage::encode(mixedLine(30000)) + gbk.substr(gbk.size() / 2);
     const struct {
         const char* name;
         const std::string& bytes;
@@ -238,7 +294,8 @@ TEST(LongLinePages, LargeTextsGetStyleBytesOnlyForALongLineAndKeepTheirBytes) {
         EXPECT_TRUE(text.hasBytes(c.bytes)) << c.name;
         EditBox box;
         box.showText(text);
-        const bool styled = (box.SendScintilla(S::SCI_GETDOCUMENTOPTIONS) & S::SC_DOCUMENTOPTION_STYLES_NONE) == 0;
+        const bool styled =
+            (box.SendScintilla(S::SCI_GETDOCUMENTOPTIONS) & S::SC_DOCUMENTOPTION_STYLES_NONE) == 0;
         EXPECT_EQ(styled, c.longLines) << c.name;
     }
 }
