@@ -8,6 +8,7 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 mb=${1:-100}
 for mode in floor open open-utf8 read typing switch; do ./build-release/page_bench "$mode" "$mb"; done
 ./build-release/page_bench longline 1500
+./build-release/page_bench burst 300
 ./build-release/page_bench many
 ./build-release/page_bench start
 ./build-release/codepage_bench

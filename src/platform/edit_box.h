@@ -71,6 +71,7 @@ class EditBox : public QsciScintillaBase {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // What the library puts on the clipboard or the primary selection: the exact bytes too.
     QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
 

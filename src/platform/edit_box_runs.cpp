@@ -57,6 +57,13 @@ void EditBox::noteEdit(bool inserted, long at, long length) {
     }
 }
 
+void EditBox::keyPressEvent(QKeyEvent* event) {
+    QsciScintillaBase::keyPressEvent(event);
+    // A typed character joins the run it lands in. Fast typing brings many keys a frame, and
+    // each one measures the run at the caret: it is split now rather than at the next paint.
+    keepEditedRuns();
+}
+
 void EditBox::askForStylesInView() {
     // The runs are kept while the library paints (see styleTo): a change of styles before the
     // paint would make it paint again. Lines in view not yet in runs are made to count as not
