@@ -82,12 +82,18 @@ class EditBox : public QsciScintillaBase {
     // since the last paint, and the lines in view seen for the first time.
     void styleTo(long end);
     void noteEdit(bool inserted, long at, long length);
+    bool hasStyleBytes() const;
+    std::pair<long, long> linesInView() const; // first and last
     void askForStylesInView();
     bool needsSplitting(long lineStart, long lineEnd) const;
     void keepEditedRuns();
     void splitLinesInView();
     void splitLinesAnew(long from, long to);
     void splitAnew(long from, long to);
+    // Marks [from, to) in runs, the first differing from `before`, the last from `after`.
+    void styleRuns(long from, long to, char before, char after);
+    // A line this long makes the shown text one with long lines.
+    void noticeLineLength(long length);
     void cacheRoomFor(long runs);
     void keepRunsIn(long from, long to);
     void keepRunsAround(long at);

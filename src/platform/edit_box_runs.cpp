@@ -9,8 +9,6 @@
 
 namespace platform {
 
-using S = QsciScintillaBase;
-
 namespace {
 
 constexpr long kRun = static_cast<long>(long_lines::kRun);
@@ -64,14 +62,22 @@ void EditBox::keyPressEvent(QKeyEvent* event) {
     keepEditedRuns();
 }
 
+bool EditBox::hasStyleBytes() const {
+    return (SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE) == 0;
+}
+
+std::pair<long, long> EditBox::linesInView() const {
+    const long first = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    return {first, std::min(first + SendScintilla(SCI_LINESONSCREEN), SendScintilla(SCI_GETLINECOUNT) - 1)};
+}
+
 void EditBox::askForStylesInView() {
     // The runs are kept while the library paints (see styleTo): a change of styles before the
     // paint would make it paint again. Lines in view not yet in runs are made to count as not
     // styled, so that it asks. (Not on every paint: asking makes it compare each line's text
     // and styles with what it measured before, which a caret blink on a long line would pay.)
-    if ((SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE) != 0) return;
-    const long first = SendScintilla(SCI_GETFIRSTVISIBLELINE);
-    const long last = std::min(first + SendScintilla(SCI_LINESONSCREEN), SendScintilla(SCI_GETLINECOUNT) - 1);
+    if (!hasStyleBytes()) return;
+    const auto [first, last] = linesInView();
     for (long line = first; line <= last; ++line) {
         const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
         if (!needsSplitting(start, SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line))))
@@ -95,16 +101,13 @@ bool EditBox::needsSplitting(long start, long end) const {
 
 void EditBox::styleTo(long end) {
     const long styledTo = SendScintilla(SCI_GETENDSTYLED);
-    if ((SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE) == 0) {
-        keepEditedRuns();
-        splitLinesInView();
-    }
-    edits_.clear();
+    keepEditedRuns();
+    if (hasStyleBytes()) splitLinesInView();
     SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(std::max(end, styledTo)), 0x7fL);
 }
 
 void EditBox::keepEditedRuns() {
-    if ((SendScintilla(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_STYLES_NONE) == 0) {
+    if (hasStyleBytes()) {
         if (editsMerged_) {
             for (const auto& [from, to] : edits_)
                 splitLinesAnew(from, to);
@@ -118,8 +121,7 @@ void EditBox::keepEditedRuns() {
 }
 
 void EditBox::splitLinesInView() {
-    const long first = SendScintilla(SCI_GETFIRSTVISIBLELINE);
-    const long last = std::min(first + SendScintilla(SCI_LINESONSCREEN), SendScintilla(SCI_GETLINECOUNT) - 1);
+    const auto [first, last] = linesInView();
     long runsInView = 0;
     for (long line = first; line <= last; ++line) {
         const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
@@ -139,20 +141,26 @@ void EditBox::splitLinesAnew(long from, long to) {
     for (long line = firstLine; line <= lastLine; ++line) {
         const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
         const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-        if (end - start >= kLongLine && !shown_.hasLongLines()) {
-            shown_.markLongLines();
-            measureLongLines();
-        }
+        noticeLineLength(end - start);
         splitAnew(start, end);
     }
 }
 
+void EditBox::noticeLineLength(long length) {
+    if (length < kLongLine || shown_.hasLongLines()) return;
+    shown_.markLongLines();
+    measureLongLines();
+}
+
 void EditBox::splitAnew(long from, long to) {
-    if (to - from <= kRun) return; // one run whatever its styles
+    if (to - from > kRun) styleRuns(from, to, char(-1), char(-1)); // else one run whatever its styles
+}
+
+void EditBox::styleRuns(long from, long to, char before, char after) {
     const char* text = reinterpret_cast<const char*>(
         SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
     const std::string styles =
-        long_lines::runStyles(std::string_view(text, static_cast<std::size_t>(to - from)), -1, -1);
+        long_lines::runStyles(std::string_view(text, static_cast<std::size_t>(to - from)), before, after);
     SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from), 0x7fL);
     SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()), styles.data());
 }
@@ -197,10 +205,7 @@ void EditBox::keepRunsAround(long at) {
     const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
     const long lineEnd = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
     if (lineEnd - lineStart <= kRun) return;
-    if (lineEnd - lineStart >= kLongLine && !shown_.hasLongLines()) {
-        shown_.markLongLines();
-        measureLongLines();
-    }
+    noticeLineLength(lineEnd - lineStart);
     at = std::min(at, lineEnd - 1);
     auto styleAt = [this](long p) {
         return static_cast<char>(SendScintilla(SCI_GETSTYLEAT, static_cast<unsigned long>(p)));
@@ -214,13 +219,8 @@ void EditBox::keepRunsAround(long at) {
         ++to;
     if (to - from <= kRun) return;
     if (at - from > reach || to - at > reach) return splitAnew(lineStart, lineEnd);
-    const char* text = reinterpret_cast<const char*>(
-        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), to - from));
-    const std::string styles = long_lines::runStyles(
-        std::string_view(text, static_cast<std::size_t>(to - from)),
-        from > lineStart ? styleAt(from - 1) : char(-1), to < lineEnd ? styleAt(to) : char(-1));
-    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(from), 0x7fL);
-    SendScintilla(SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()), styles.data());
+    styleRuns(from, to, from > lineStart ? styleAt(from - 1) : char(-1),
+              to < lineEnd ? styleAt(to) : char(-1));
 }
 
 } // namespace platform

@@ -394,7 +394,7 @@ struct PageReading::State {
     std::thread reader, filler;
     bool utf8 = false;
     std::atomic<bool> failed{false}; // set by the filling thread, or before the threads run
-    bool readerFailed = false; // set by the reading thread
+    bool readerFailed = false;       // set by the reading thread
     bool taken = false;
 
     void join() {
@@ -511,30 +511,24 @@ void PageText::prepareLongLines() {
 }
 
 std::string PageText::utf8() const {
-    return Workbench::instance().with(doc_, [](QsciScintillaBase& view) {
-        const long length = view.SendScintilla(S::SCI_GETLENGTH);
-        const char* p = static_cast<const char*>(view.SendScintillaPtrResult(S::SCI_GETCHARACTERPOINTER));
-        return std::string(p, static_cast<std::size_t>(length));
-    });
+    return Workbench::instance().with(doc_,
+                                      [](QsciScintillaBase& view) { return std::string(wholeText(view)); });
 }
 
 std::string PageText::bytes() const {
     if (encoding() == Encoding::Utf8) return utf8();
     return Workbench::instance().with(doc_, [](QsciScintillaBase& view) {
-        const long length = view.SendScintilla(S::SCI_GETLENGTH);
-        const char* p = static_cast<const char*>(view.SendScintillaPtrResult(S::SCI_GETCHARACTERPOINTER));
+        const std::string_view text = wholeText(view);
         std::string out;
-        out.reserve(static_cast<std::size_t>(length));
-        codepage::encodeAppend(std::string_view(p, static_cast<std::size_t>(length)), out);
+        out.reserve(text.size());
+        codepage::encodeAppend(text, out);
         return out;
     });
 }
 
 bool PageText::hasBytes(std::string_view expected) const {
     return Workbench::instance().with(doc_, [&](QsciScintillaBase& view) {
-        const long length = view.SendScintilla(S::SCI_GETLENGTH);
-        const char* p = static_cast<const char*>(view.SendScintillaPtrResult(S::SCI_GETCHARACTERPOINTER));
-        std::string_view rest(p, static_cast<std::size_t>(length));
+        std::string_view rest = wholeText(view);
         if (encoding() == Encoding::Utf8) return rest == expected;
         std::string piece;
         std::size_t matched = 0;
