@@ -2,9 +2,9 @@
 // program state (the page store with it) is released when this returns.
 #include "app/main_window.h"
 #include "app/opening.h"
-#include "platform/edit_box.h"
-#include "platform/files.h"
-#include "platform/translations.h"
+#include "platform/system/files.h"
+#include "platform/system/translations.h"
+#include "platform/text/edit_box.h"
 
 #include <QApplication>
 #include <QFont>

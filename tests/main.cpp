@@ -1,5 +1,5 @@
 // One QApplication for every test; widget tests run on the offscreen platform.
-#include "platform/edit_box.h"
+#include "platform/text/edit_box.h"
 
 #include <QApplication>
 #include <QFont>

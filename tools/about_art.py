@@ -2,9 +2,9 @@
 
 from __future__ import annotations
 
-from make_assets import path, program_icon, rrect, svg
-from player_art import SKIN, plate
+from drawing import SKIN, path, plate, rrect, svg
 from skin_shapes import CornerCut, RRect, Shape
+from toolbar_art import program_icon
 
 FOLD = 22  # the folded bottom-right corner of the page
 

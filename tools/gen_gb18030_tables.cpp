@@ -1,4 +1,4 @@
-// Builds the GB18030 tables of the code page layer (src/platform/codepage.cpp) from ICU's
+// Builds the GB18030 tables of the code page layer (src/platform/text/codepage.cpp) from ICU's
 // "gb18030" converter, without fallbacks.
 //
 //   gen_gb18030_tables <out-path>

@@ -1,27 +1,15 @@
-"""The music player's pictures: its skin, buttons, level meter and the disk
-search animation.  Same family as the toolbar set (make_assets.py)."""
+"""The music player's pictures: its skin, buttons, level meter, the disk
+search animation, the skinned windows' close button and the player's window
+icon.  Same family as the toolbar set (toolbar_art.py)."""
 
 from __future__ import annotations
 
 import math
 
 import png_io
-from make_assets import (HOT, LED_CORE, LED_ON, NORMAL, STROKE, circle, fmt,
-                         line_group, path, rrect, svg, toolbar_svg)
+from drawing import (HOT, LED_CORE, LED_ON, NORMAL, SKIN, STROKE, circle, fmt,
+                     line_group, path, plate, rrect, svg)
 from skin_shapes import Disc, RRect, Shape
-
-# Skin colours, shared with the About window.
-SKIN = {
-    "base": "#040a09",      # under everything, shows only at anti-aliased edges
-    "body": "#08120f",
-    "panel": "#0b1613",     # like a toolbar tile
-    "well": "#040a09",      # recess where lists and text sit
-    "edge": "#183029",
-    "rim": "#2a8f74",
-    "lit": "#3fd6a9",
-    "groove": "#12261f",
-    "text": "#7be8c8",
-}
 
 # --------------------------------------------------------------------------
 # Player buttons (30 x 30, same tile as the toolbar)
@@ -265,13 +253,6 @@ def player_art() -> str:
 # --------------------------------------------------------------------------
 # The player's window icon (64 x 64), on the program icon's plate
 # --------------------------------------------------------------------------
-
-def plate() -> str:
-    return ('<defs>\n<linearGradient id="plate" x1="0" y1="0" x2="0" y2="1">\n'
-            '<stop offset="0" stop-color="#164238"/>\n<stop offset="1" stop-color="#0a1d19"/>\n'
-            '</linearGradient>\n</defs>\n'
-            + rrect(2, 2, 60, 60, 13, ' fill="url(#plate)" stroke="#2a6b5a" stroke-width="2"'))
-
 
 def player_icon() -> str:
     lit = "#3fd6a9"

@@ -17,13 +17,9 @@ from dataclasses import dataclass
 from pathlib import Path
 
 import png_io
+from drawing import fmt
 
 MAGENTA = (255, 0, 255, 255)
-
-
-def _f(v: float) -> str:
-    s = f"{v:.2f}".rstrip("0").rstrip(".")
-    return "0" if s == "-0" else s
 
 
 @dataclass(frozen=True)
@@ -43,9 +39,9 @@ class RRect:
 
     def svg(self, grow: float, extra: str) -> str:
         r = max(self.r + grow, 0)
-        return (f'<rect x="{_f(self.x - grow)}" y="{_f(self.y - grow)}" '
-                f'width="{_f(self.w + 2 * grow)}" height="{_f(self.h + 2 * grow)}" '
-                f'rx="{_f(r)}" ry="{_f(r)}"{extra}/>\n')
+        return (f'<rect x="{fmt(self.x - grow)}" y="{fmt(self.y - grow)}" '
+                f'width="{fmt(self.w + 2 * grow)}" height="{fmt(self.h + 2 * grow)}" '
+                f'rx="{fmt(r)}" ry="{fmt(r)}"{extra}/>\n')
 
 
 @dataclass(frozen=True)
@@ -58,8 +54,8 @@ class Disc:
         return (px - self.cx) ** 2 + (py - self.cy) ** 2 <= self.r * self.r
 
     def svg(self, grow: float, extra: str) -> str:
-        return (f'<circle cx="{_f(self.cx)}" cy="{_f(self.cy)}" '
-                f'r="{_f(self.r + grow)}"{extra}/>\n')
+        return (f'<circle cx="{fmt(self.cx)}" cy="{fmt(self.cy)}" '
+                f'r="{fmt(self.r + grow)}"{extra}/>\n')
 
 
 @dataclass(frozen=True)

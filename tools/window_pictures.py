@@ -1,15 +1,18 @@
-"""Writes the pictures of the player, About and calendar windows."""
+"""Writes the pictures of the player, About and calendar windows: the player's
+buttons and level meter, the skinned windows' close button, the disk search
+animation, the two window skins (PNG, cut to their outlines), the About
+banner and the player's and calendar's window icons."""
 
 from __future__ import annotations
 
-import sys
-
 import png_io
 from about_art import ABOUT_SHAPE, about_art, banner_svg, calendar_icon
-from make_assets import ASSETS, HOT, NORMAL, toolbar_svg
+from asset_files import ASSETS, write, write_icon, write_png
+from drawing import HOT, NORMAL
 from player_art import (BUTTONS, METER_STEPS, PLAYER_SHAPE, SEARCH_FRAMES,
                         close_svg, meter_bar, player_art, player_icon, search_frame)
 from skin_shapes import check_outline, cut_outline, render
+from toolbar_art import toolbar_svg
 
 
 def write_skin(rel: str, art: str, shape, written: list[str]) -> None:
@@ -23,24 +26,7 @@ def write_skin(rel: str, art: str, shape, written: list[str]) -> None:
     written.append(rel)
 
 
-def write_png(rel: str, image: png_io.Image, written: list[str]) -> None:
-    out = ASSETS / rel
-    out.parent.mkdir(parents=True, exist_ok=True)
-    png_io.write(out, image)
-    written.append(rel)
-
-
-def write_icon(folder: str, name: str, text: str, write, render_png, written) -> None:
-    write(f"{folder}/{name}.svg", text, written)
-    for size in (64, 48):
-        rel = f"{folder}/{name}-{size}.png"
-        if render_png(ASSETS / folder / f"{name}.svg", ASSETS / rel, size):
-            written.append(rel)
-        else:
-            print(f"no SVG converter found, skipped {rel}", file=sys.stderr)
-
-
-def write_all(write, render_png, written: list[str]) -> None:
+def write_all(written: list[str]) -> None:
     for name, title, glyph in BUTTONS:
         write(f"player/{name}.svg", toolbar_svg(title, glyph, NORMAL), written)
         write(f"player/{name}_hot.svg", toolbar_svg(title, glyph, HOT), written)
@@ -56,5 +42,5 @@ def write_all(write, render_png, written: list[str]) -> None:
     write_skin("about/skin.png", about_art(), ABOUT_SHAPE, written)
     write("about/banner.svg", banner_svg(), written)
 
-    write_icon("player", "icon", player_icon(), write, render_png, written)
-    write_icon("calendar", "icon", calendar_icon(), write, render_png, written)
+    write_icon("player", "icon", player_icon(), (64, 48), written)
+    write_icon("calendar", "icon", calendar_icon(), (64, 48), written)

@@ -1,6 +1,6 @@
 #pragma once
 // Shared pieces of the timing programs: test texts, an interaction that answers Yes, timing.
-#include "platform/interaction.h"
+#include "platform/widgets/interaction.h"
 
 #include <QString>
 #include <chrono>

@@ -2,7 +2,7 @@
 
 #include "app/frame.h"
 #include "app/main_window.h"
-#include "platform/desktop.h"
+#include "platform/system/desktop.h"
 
 #include <QBitmap>
 #include <QMouseEvent>

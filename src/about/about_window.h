@@ -2,7 +2,7 @@
 // AboutWindow: a borderless window cut to the shape of its picture, with the welcome text,
 // two links and its own close button. Loaded hidden at start and only ever shown and hidden.
 #include "app/program.h"
-#include "platform/picture_button.h"
+#include "platform/widgets/picture_button.h"
 
 #include <QLabel>
 #include <QUrl>

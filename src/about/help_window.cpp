@@ -1,5 +1,5 @@
 #include "about/help_window.h"
-#include "platform/small_window.h"
+#include "platform/widgets/small_window.h"
 
 #include "app/frame.h"
 #include "app/main_window.h"

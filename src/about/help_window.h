@@ -3,7 +3,7 @@
 // button does, and a note on encodings and on how many files to open at once. Created each
 // time it is opened and destroyed when closed.
 #include "app/program.h"
-#include "platform/picture_button.h"
+#include "platform/widgets/picture_button.h"
 
 #include <QLabel>
 #include <QWidget>

@@ -2,7 +2,7 @@
 // MainWindow's one file dialog, shared by opening, saving, the font choice, the cipher
 // window and the player: each user sets what it needs, the rest stays as the previous user
 // left it.
-#include "platform/interaction.h"
+#include "platform/widgets/interaction.h"
 
 namespace app {
 

@@ -3,9 +3,9 @@
 #include "app/commands.h"
 #include "app/start.h"
 
-#include "platform/codepage.h"
-#include "platform/owned_window.h"
-#include "platform/paint_pacing.h"
+#include "platform/text/codepage.h"
+#include "platform/widgets/owned_window.h"
+#include "platform/widgets/paint_pacing.h"
 
 #include <QCloseEvent>
 #include <QLayout>

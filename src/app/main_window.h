@@ -2,11 +2,11 @@
 // MainWindow builds the widgets of the frame and the page area and wires every event to
 // its handler; what the handlers do lives in the subsystem folders.
 #include "app/program.h"
-#include "platform/animated_picture.h"
-#include "platform/edit_box.h"
-#include "platform/picture_button.h"
-#include "platform/tab_strip.h"
-#include "platform/timer.h"
+#include "platform/system/timer.h"
+#include "platform/text/edit_box.h"
+#include "platform/widgets/animated_picture.h"
+#include "platform/widgets/picture_button.h"
+#include "platform/widgets/tab_strip.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/page_switching.h"
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 namespace app {
 

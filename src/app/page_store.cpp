@@ -1,7 +1,7 @@
 #include "app/page_store.h"
 
-#include "platform/codepage.h"
-#include "platform/numbers.h"
+#include "platform/text/codepage.h"
+#include "platform/text/numbers.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 // Where every page's text, file path and colours live. Page 0 lives in the first-page
 // variables, page k >= 1 in element k of the arrays (1-based); the tab strip's current index
 // is the only pointer to the current page.
-#include "platform/page_text.h"
+#include "platform/text/page_text.h"
 
 #include <QString>
 #include <array>

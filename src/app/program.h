@@ -3,9 +3,10 @@
 // services every handler uses. Every handler takes it as its first argument.
 #include "app/common_dialog.h"
 #include "app/page_store.h"
-#include "platform/clock.h"
-#include "platform/files.h"
-#include "platform/interaction.h"
+#include "platform/system/clock.h"
+#include "platform/system/files.h"
+#include "platform/text/page_reading.h"
+#include "platform/widgets/interaction.h"
 
 #include <QPointer>
 #include <QString>

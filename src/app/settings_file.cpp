@@ -1,7 +1,7 @@
 #include "app/settings_file.h"
 
-#include "platform/codepage.h"
-#include "platform/profile.h"
+#include "platform/system/profile.h"
+#include "platform/text/codepage.h"
 
 namespace app {
 

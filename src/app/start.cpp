@@ -5,9 +5,9 @@
 #include "app/opening.h"
 #include "app/page_switching.h"
 #include "app/settings_file.h"
-#include "platform/codepage.h"
-#include "platform/files.h"
-#include "platform/numbers.h"
+#include "platform/system/files.h"
+#include "platform/text/codepage.h"
+#include "platform/text/numbers.h"
 
 namespace app {
 

@@ -1,5 +1,5 @@
 #include "calendar/calendar_window.h"
-#include "platform/small_window.h"
+#include "platform/widgets/small_window.h"
 
 #include "app/commands.h"
 #include "app/frame.h"

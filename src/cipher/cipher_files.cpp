@@ -3,8 +3,8 @@
 #include "app/main_window.h"
 #include "app/opening.h"
 #include "app/page_switching.h"
-#include "platform/cipher.h"
-#include "platform/files.h"
+#include "platform/media/cipher.h"
+#include "platform/system/files.h"
 
 namespace cipher {
 

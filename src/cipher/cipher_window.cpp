@@ -4,7 +4,7 @@
 #include "app/frame.h"
 #include "app/main_window.h"
 #include "cipher/cipher_files.h"
-#include "platform/small_window.h"
+#include "platform/widgets/small_window.h"
 
 #include <QButtonGroup>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "clock/speaker.h"
 
-#include "platform/audio.h"
+#include "platform/media/audio.h"
 
 #include <QFile>
 #include <chrono>

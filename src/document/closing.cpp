@@ -3,8 +3,8 @@
 #include "app/main_window.h"
 #include "app/page_switching.h"
 #include "document/saving.h"
-#include "platform/codepage.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
+#include "platform/text/codepage.h"
 
 namespace document {
 

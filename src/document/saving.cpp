@@ -4,8 +4,8 @@
 #include "app/opening.h"
 #include "app/page_switching.h"
 #include "document/closing.h"
-#include "platform/codepage.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
+#include "platform/text/codepage.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #include "editing/edit_commands.h"
 
 #include "app/main_window.h"
-#include "platform/clipboard.h"
-#include "platform/codepage.h"
+#include "platform/text/clipboard.h"
+#include "platform/text/codepage.h"
 
 namespace editing {
 

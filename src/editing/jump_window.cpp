@@ -3,9 +3,9 @@
 #include "app/frame.h"
 #include "app/main_window.h"
 #include "app/page_switching.h"
-#include "platform/codepage.h"
-#include "platform/numbers.h"
-#include "platform/small_window.h"
+#include "platform/text/codepage.h"
+#include "platform/text/numbers.h"
+#include "platform/widgets/small_window.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

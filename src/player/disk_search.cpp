@@ -1,6 +1,6 @@
 #include "player/disk_search.h"
 
-#include "platform/folder_listing.h"
+#include "platform/system/folder_listing.h"
 
 #include <unordered_set>
 

@@ -1,7 +1,7 @@
 #include "player/player_commands.h"
 
 #include "app/commands.h"
-#include "platform/audio.h"
+#include "platform/media/audio.h"
 #include "player/player_window.h"
 
 namespace player {

@@ -1,7 +1,7 @@
 // The playlist tab, the play controls, the meter's timer and the close question.
 #include "app/main_window.h"
 #include "app/page_switching.h"
-#include "platform/audio.h"
+#include "platform/media/audio.h"
 #include "player/player_settings.h"
 #include "player/player_window.h"
 

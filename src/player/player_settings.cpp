@@ -1,7 +1,7 @@
 #include "player/player_settings.h"
 
 #include "app/settings_file.h"
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 namespace player {
 

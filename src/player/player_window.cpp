@@ -2,7 +2,7 @@
 
 #include "app/frame.h"
 #include "app/main_window.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "player/player_settings.h"
 
 #include <QBitmap>

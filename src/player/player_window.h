@@ -2,9 +2,9 @@
 // PlayerWindow: the skinned MP3 player owned by MainWindow. Its first tab holds the playlist
 // and the play controls, the second the disk search, the third the player's settings.
 #include "app/program.h"
-#include "platform/animated_picture.h"
-#include "platform/picture_button.h"
-#include "platform/timer.h"
+#include "platform/system/timer.h"
+#include "platform/widgets/animated_picture.h"
+#include "platform/widgets/picture_button.h"
 #include "player/level_meter.h"
 #include "player/parallel_lists.h"
 #include "player/tab_panel.h"

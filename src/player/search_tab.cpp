@@ -1,5 +1,5 @@
 // The disk search tab: the walk fills the result list while the window stays usable.
-#include "platform/audio.h"
+#include "platform/media/audio.h"
 #include "player/disk_search.h"
 #include "player/player_window.h"
 

@@ -3,7 +3,7 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/page_switching.h"
-#include "platform/print_job.h"
+#include "platform/media/print_job.h"
 
 #include <QCoreApplication>
 #include <QPrinter>

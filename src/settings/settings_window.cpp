@@ -5,11 +5,11 @@
 #include "app/page_switching.h"
 #include "app/settings_file.h"
 #include "app/start.h"
-#include "platform/codepage.h"
-#include "platform/files.h"
-#include "platform/numbers.h"
-#include "platform/small_window.h"
-#include "platform/text_association.h"
+#include "platform/system/files.h"
+#include "platform/system/text_association.h"
+#include "platform/text/codepage.h"
+#include "platform/text/numbers.h"
+#include "platform/widgets/small_window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "app/frame.h"
 #include "app/main_window.h"
 #include "app/page_switching.h"
-#include "platform/desktop.h"
+#include "platform/system/desktop.h"
 #include "settings/colour_picker.h"
 #include "settings/settings_window.h"
 

@@ -1,5 +1,5 @@
 // UTF-8 files as pages of their own encoding beside the code-page pages.
-#include "platform/clipboard.h"
+#include "platform/text/clipboard.h"
 #include "support/app_fixture.h"
 
 #include <QClipboard>

@@ -4,7 +4,7 @@
 #include "app/page_store.h"
 #include "cipher/cipher_window.h"
 #include "document/closing.h"
-#include "platform/cipher.h"
+#include "platform/media/cipher.h"
 #include "support/app_fixture.h"
 
 #include <QApplication>

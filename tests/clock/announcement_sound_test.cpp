@@ -8,7 +8,7 @@
 // that wraps the real one): the clip must sound from there, on the next buffer's edge at the
 // latest. The waits between the starts are checked in real time.
 #include "clock/announcement.h"
-#include "platform/audio.h"
+#include "platform/media/audio.h"
 #include "support/sound_fixtures.h"
 
 #include <QFile>

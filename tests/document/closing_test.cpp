@@ -1,7 +1,7 @@
 // Closing pages and the modified test.
 #include "app/opening.h"
 #include "document/closing.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "support/app_fixture.h"
 
 using platform::Answer;

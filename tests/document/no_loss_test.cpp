@@ -2,8 +2,8 @@
 // whichever writes fail, no typed text is lost unless the user said No to keeping it, and no
 // file is ever left cut or mixed.
 #include "app/main_window.h"
-#include "platform/codepage.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
+#include "platform/text/codepage.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Leaving the program through the close box or the exit items.
 #include "document/quitting.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "support/app_fixture.h"
 
 using platform::Answer;

@@ -1,6 +1,6 @@
 // Saving pages: save, save as, save all, and the bytes that reach the disk.
 #include "document/saving.h"
-#include "platform/files.h"
+#include "platform/system/files.h"
 #include "support/app_fixture.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // and the page store, reached through the menu, the toolbar and the keyboard.
 #include "app/page_switching.h"
 #include "editing/edit_commands.h"
-#include "platform/clipboard.h"
+#include "platform/text/clipboard.h"
 #include "support/app_fixture.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // The real MainWindow with its player window, on SDL's dummy sound driver, and MP3 files
 // made with sox and lame for the suite.
-#include "platform/audio.h"
+#include "platform/media/audio.h"
 #include "player/player_window.h"
 #include "support/app_fixture.h"
 #include "support/sound_fixtures.h"

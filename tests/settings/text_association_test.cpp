@@ -1,7 +1,7 @@
 // The text-file association: the desktop entry and the text/plain default in mimeapps.list,
 // made under a temporary home and given back, every other line kept byte for byte.
-#include "platform/files.h"
-#include "platform/text_association.h"
+#include "platform/system/files.h"
+#include "platform/system/text_association.h"
 #include "settings/settings_window.h"
 #include "support/app_fixture.h"
 

@@ -1,7 +1,7 @@
 // MainWindow's own behaviour: layout on resize, secondary windows kept centred, the
 // always-on-top and memory-trimming switches, the font, the tray icon and the homepage.
 #include "app/frame.h"
-#include "platform/desktop.h"
+#include "platform/system/desktop.h"
 #include "settings/settings_window.h"
 #include "settings/window_behaviour.h"
 #include "support/app_fixture.h"

@@ -1,6 +1,6 @@
 #include "support/app_fixture.h"
 
-#include "platform/files.h"
+#include "platform/system/files.h"
 
 #include <QApplication>
 #include <QKeyEvent>

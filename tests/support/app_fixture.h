@@ -3,7 +3,7 @@
 // program folder (so each test has its own settings file).
 #include "app/main_window.h"
 #include "app/opening.h"
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 #include "support/scripted_interaction.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #pragma once
 // Answers the program's message boxes and dialogs from a script and records what was asked.
-#include "platform/interaction.h"
+#include "platform/widgets/interaction.h"
 
 #include <QPrinter>
 #include <deque>

@@ -1,6 +1,6 @@
 #pragma once
 // Sounds made for the audio tests: WAV clips of one constant level, and MP3 tones.
-#include "platform/audio.h"
+#include "platform/media/audio.h"
 
 #include <QByteArray>
 #include <QString>

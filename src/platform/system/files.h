@@ -1,0 +1,87 @@
+#pragma once
+// platform/system: what the program needs of the operating system — files and folder
+// listings, the settings profile, the text-file association, the desktop, translations,
+// timers and the clock. It includes nothing else of platform/.
+//
+// Whole-file reading and writing of code-page bytes, and the few places of the system the
+// program needs (its own folder, the temporary folder).
+#include <QString>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform::files {
+
+// The file's bytes up to, not including, its first zero byte. A missing file, a folder or
+// an unreadable file reads as empty.
+std::string readText(const QString& path);
+
+// Every byte of the file, zero bytes included; empty when unreadable.
+std::string readAll(const QString& path);
+
+// The text's bytes, handed over in chunks of at most chunkSize bytes (for very large files,
+// so that no second whole copy is ever held). Returns false when nothing could be read.
+bool readTextChunks(const QString& path, std::size_t chunkSize,
+                    const std::function<void(std::string_view)>& chunk);
+
+// At most the first n bytes of the text (it ends at the file's first zero byte).
+std::string readTextStart(const QString& path, std::size_t n);
+
+// Whether the file holds a zero byte: then more is on disk than its text shows.
+bool holdsZeroByte(const QString& path);
+
+// The byte size readTextChunks would deliver at most (the file's size; 0 when unreadable).
+std::size_t sizeOf(const QString& path);
+
+struct WriteResult {
+    bool ok = false;
+    QString reason; // the system's reason when the write failed
+};
+
+enum class WriteMode {
+    // A user's document: a symbolic link is written through to the file it names.
+    Document,
+    // A file of the program's own in a folder of the user's: never written through a
+    // symbolic link, and only into a folder that belongs to the user.
+    Private,
+};
+
+// Replaces the file's content with bytes. Normally the bytes go into a new file beside it,
+// which is then renamed over it, so the file is never left half-written; the new file keeps
+// the old one's mode, owner and group. Where that cannot be done (no file can be made beside
+// it, it has other hard links, or its owner could not be kept) the file is rewritten in
+// place. A file that has no write permission is not written.
+WriteResult writeFile(const QString& path, std::string_view bytes, WriteMode mode = WriteMode::Document);
+
+bool exists(const QString& path);
+
+// The folder that holds the running executable, without a trailing separator.
+QString programDirectory();
+
+// Whether the user may make files in the folder. A folder without any write permission counts
+// as closed even for root, as a read-only file does.
+bool isWritableFolder(const QString& folder);
+
+// The settings file: beside the executable when that folder is writable or the file is
+// already there (a portable copy); installed into a folder the user cannot write, in
+// $XDG_CONFIG_HOME/tingyeben (default ~/.config/tingyeben).
+QString settingsFilePath(const QString& programDirectory);
+
+// Where the file dialogs start: the program's folder when the user may write there, else the
+// user's home folder (a save must never default to a folder the user cannot write).
+QString dialogStartDirectory(const QString& programDirectory);
+
+// The environment variable "temp" when set, else a folder of the user's own: the runtime
+// folder, or failing that a folder only the user may enter under the system's temporary one.
+QString temporaryDirectory();
+
+// System calls the atomic write goes through; tests replace them to make them fail.
+struct SystemCalls {
+    std::function<int(const char* from, const char* to)> rename;
+    std::function<long(int fd, const void* data, std::size_t size)> write;
+    std::function<int(char* nameTemplate)> mkstemp;
+};
+SystemCalls& systemCalls();
+void restoreSystemCalls();
+
+} // namespace platform::files

@@ -1,0 +1,34 @@
+#pragma once
+// The system clipboard for page text. The program's own bytes travel under a private type,
+// so that a copy and a paste within the program keep every byte (invalid sequences, mixed
+// line ends); other programs get the same text as UTF-8 plain text. The X11 primary
+// selection (select, then middle-click) carries the same two forms.
+#include "platform/text/encoding.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QMimeData;
+
+namespace platform::clipboard {
+
+inline constexpr const char* kCodePageBytesType = "application/x-tingyeben-gbk";
+inline constexpr const char* kUtf8BytesType = "application/x-tingyeben-utf8";
+
+enum class Board { Clipboard, Selection };
+
+// A page's bytes in its encoding, in both forms; the plain text is only made when another
+// program asks.
+QMimeData* mimeDataFor(std::string bytes, Encoding encoding = Encoding::CodePage);
+
+// Replaces what the clipboard holds with a page's bytes in its encoding.
+void putText(std::string_view bytes, Encoding encoding = Encoding::CodePage);
+
+// The board's text in the wanted encoding: the program's own bytes when they come from a page
+// of that encoding; from a page of the other encoding, its characters converted (bytes that
+// are no character become U+FFFD); otherwise plain text converted; nothing when it holds no
+// text.
+std::optional<std::string> text(Board board = Board::Clipboard, Encoding wanted = Encoding::CodePage);
+
+} // namespace platform::clipboard

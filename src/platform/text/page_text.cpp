@@ -1,0 +1,147 @@
+// A page's text: its document made from bytes, copied as a handle, and read back as bytes.
+#include "platform/text/page_text.h"
+
+#include "platform/text/codepage.h"
+#include "platform/text/document_workbench.h"
+#include "platform/text/long_lines.h"
+
+#include <Qsci/qsciscintillabase.h>
+
+namespace platform {
+
+using namespace documents;
+
+namespace {
+
+// Marks the very long lines of the attached document in runs.
+void styleLongLines(QsciScintillaBase& view, const std::vector<std::pair<std::size_t, std::size_t>>& lines) {
+    const std::string_view text = wholeText(view);
+    for (const auto& [start, end] : lines) {
+        const std::string styles = long_lines::runStyles(text.substr(start, end - start), -1, -1);
+        view.SendScintilla(S::SCI_STARTSTYLING, static_cast<unsigned long>(start), 0x7fL);
+        view.SendScintilla(S::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()), styles.data());
+    }
+    view.SendScintilla(S::SCI_STARTSTYLING, static_cast<unsigned long>(text.size()), 0x7fL);
+}
+
+} // namespace
+
+PageText::PageText() : PageText(true) {}
+
+PageText::PageText(bool styled) : doc_(Workbench::instance().create(styled)) {}
+
+PageText::PageText(const PageText& other) : doc_(other.doc_), shared_(other.shared_) {
+    Workbench::instance().addRef(doc_);
+}
+
+PageText& PageText::operator=(const PageText& other) {
+    if (doc_ != other.doc_) {
+        Workbench::instance().addRef(other.doc_);
+        Workbench::instance().release(doc_);
+        doc_ = other.doc_;
+    }
+    shared_ = other.shared_;
+    return *this;
+}
+
+PageText::~PageText() {
+    Workbench::instance().release(doc_);
+}
+
+PageText PageText::fromBytes(std::string_view bytes, Encoding encoding) {
+    PageText text(bytes.size() <= kAlwaysStyledUpTo);
+    text.shared_->encoding = encoding;
+    Workbench::instance().with(text.doc_, [&](QsciScintillaBase& view) {
+        DocumentWriter writer(view);
+        Producer filler(Producer::AtOnce, [&](const Step& step) { writer.apply(step); });
+        if (encoding == Encoding::Utf8) {
+            filler.reserveRaw(bytes.size());
+            filler.addRaw(bytes);
+            return;
+        }
+        filler.reserve(bytes.size());
+        const std::size_t chunk = 1 << 20;
+        for (std::size_t at = 0; at < bytes.size(); at += chunk)
+            filler.add(bytes.substr(at, chunk), at + chunk >= bytes.size());
+    });
+    text.prepareLongLines();
+    return text;
+}
+
+PageText::PageText(void* adoptedDocument, Encoding encoding) : doc_(adoptedDocument) {
+    Workbench::instance().adopt(doc_);
+    shared_->encoding = encoding;
+}
+
+void PageText::prepareLongLines() {
+    const Workbench& bench = Workbench::instance();
+    bool styled = false;
+    std::string_view text; // stays where it is while the document lives unchanged
+    const auto lines = bench.with(doc_, [&](QsciScintillaBase& view) {
+        styled = hasStyleBytes(view);
+        text = wholeText(view);
+        return long_lines::longLines(text);
+    });
+    shared_->longLines = !lines.empty();
+    if (lines.empty()) return;
+    if (!styled) {
+        // A large text with a very long line after all: moved into a document with styles,
+        // straight from the old document's bytes.
+        void* styledDoc = bench.create(true);
+        bench.with(styledDoc, [&](QsciScintillaBase& view) {
+            DocumentWriter writer(view);
+            writer.apply({Step::Reserve, text.size() + 16, {}});
+            writer.apply({Step::Append, 0, {}, text});
+        });
+        bench.release(doc_);
+        doc_ = styledDoc;
+    }
+    bench.with(doc_, [&](QsciScintillaBase& view) { styleLongLines(view, lines); });
+}
+
+std::string PageText::utf8() const {
+    return Workbench::instance().with(doc_,
+                                      [](QsciScintillaBase& view) { return std::string(wholeText(view)); });
+}
+
+std::string PageText::bytes() const {
+    if (encoding() == Encoding::Utf8) return utf8();
+    return Workbench::instance().with(doc_, [](QsciScintillaBase& view) {
+        const std::string_view text = wholeText(view);
+        std::string out;
+        out.reserve(text.size());
+        codepage::encodeAppend(text, out);
+        return out;
+    });
+}
+
+bool PageText::hasBytes(std::string_view expected) const {
+    return Workbench::instance().with(doc_, [&](QsciScintillaBase& view) {
+        std::string_view rest = wholeText(view);
+        if (encoding() == Encoding::Utf8) return rest == expected;
+        std::string piece;
+        std::size_t matched = 0;
+        while (!rest.empty()) {
+            piece.clear();
+            const std::size_t window = std::min<std::size_t>(rest.size(), 1 << 20);
+            const bool final = window == rest.size();
+            const std::size_t used = codepage::encodeAppend(rest.substr(0, window), piece, final);
+            if (expected.substr(matched, piece.size()) != piece) return false;
+            matched += piece.size();
+            rest.remove_prefix(used);
+        }
+        return matched == expected.size();
+    });
+}
+
+std::size_t PageText::documentLength() const {
+    return Workbench::instance().with(doc_, [](QsciScintillaBase& view) {
+        return static_cast<std::size_t>(view.SendScintilla(S::SCI_GETLENGTH));
+    });
+}
+
+bool PageText::isEmpty() const {
+    return documentLength() == 0;
+}
+
+} // namespace platform

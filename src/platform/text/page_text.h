@@ -1,0 +1,75 @@
+#pragma once
+// platform/text: the text stack — the code page and other encodings, page texts and the
+// editor library's documents, the edit box and its runs, long lines, the clipboard, drops.
+// It may use platform/system; nothing here includes platform/media or platform/widgets.
+//
+// A page's text as the edit box holds it: one editor document per page, so that showing a
+// page, typing into it and storing it never copy the whole text.
+//
+// PageText is a handle: copies share the document, its encoding and where the page was last
+// viewed. The bytes it stands for are in its encoding; inside, the document holds them in the
+// edit box's form (UTF-8; a code-page text decoded with its invalid bytes kept raw).
+#include "platform/text/encoding.h"
+
+#include <QString>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class PageText {
+  public:
+    PageText(); // a new, empty text
+    PageText(const PageText& other);
+    PageText& operator=(const PageText& other);
+    ~PageText();
+
+    static PageText fromBytes(std::string_view bytes, Encoding encoding = Encoding::CodePage);
+    // The file's bytes up to its first zero byte, read in chunks; an unreadable file gives the
+    // empty text. The encoding is found in the same pass: UTF-8 when the bytes start with its
+    // byte-order mark or are valid UTF-8 with a multi-byte sequence, else the code page.
+    static PageText fromFile(const QString& path);
+
+    Encoding encoding() const { return shared_->encoding; }
+
+    // Where the page was last seen in the edit box, so that it comes back there.
+    struct View {
+        long anchor = 0, caret = 0, firstLine = 0, xOffset = 0;
+    };
+    View& lastView() const { return shared_->view; }
+
+    std::string bytes() const; // the text in its encoding
+    // Whether the text in the code page is exactly these bytes; encodes piece by piece and
+    // stops at the first difference, so no second copy of a large text is made.
+    bool hasBytes(std::string_view expected) const;
+    std::string utf8() const; // the document's own form
+    bool isEmpty() const;
+    std::size_t documentLength() const;
+    bool sameDocument(const PageText& other) const { return doc_ == other.doc_; }
+
+    void* document() const { return doc_; } // for the edit box
+
+    // Whether the text has a line so long that the edit box shows it in runs (see
+    // long_lines.h); set when the text is read and by the edit box when such a line appears.
+    bool hasLongLines() const { return shared_->longLines; }
+    void markLongLines() const { shared_->longLines = true; }
+
+  private:
+    friend class PageReading;
+    explicit PageText(bool styled);
+    // Takes over a document (and the reference the caller held on it).
+    PageText(void* adoptedDocument, Encoding encoding);
+    // Gives a text read with a very long line style bytes and marks that line in runs.
+    void prepareLongLines();
+
+    struct Shared {
+        Encoding encoding = Encoding::CodePage;
+        View view;
+        bool longLines = false;
+    };
+    void* doc_;
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+};
+
+} // namespace platform
