@@ -14,5 +14,6 @@ for mode in floor open open-utf8 read typing switch; do ./build-release/page_ben
 ./build-release/codepage_bench
 ./build-release/print_bench 10
 ./build-release/cipher_bench 10
+./build-release/cipher_bench page 200
 ./build-release/search_bench
 rm -f /tmp/tingyeben-bench-*

@@ -13,6 +13,7 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 namespace app {
 
@@ -187,7 +188,9 @@ void MainWindow::buildPageArea(QWidget* client) {
             // The page's encoding, in a narrow pane of its own after the title.
             encodingPane = new QLabel(状态条);
             encodingPane->setObjectName("encodingPane");
-            encodingPane->setFixedWidth(52);
+            // Wide enough for its longest text, the name of a decrypted page's cipher.
+            encodingPane->setFixedWidth(
+                std::max(52, encodingPane->fontMetrics().horizontalAdvance("RC4 加密") + 12));
             状态条->addWidget(encodingPane);
         }
         状态条->addWidget(statusPanes[i]);

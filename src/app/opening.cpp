@@ -13,9 +13,22 @@ namespace {
 
 const char* const kOpenTitle = "请选择要打开的文本文件，可以同时选择其他文件打开！";
 
-// An empty entry names no file and can have no label: it is left out.
-void dropEmptyEntries(std::vector<QString>& entries) {
-    std::erase_if(entries, [](const QString& e) { return e.isEmpty(); });
+// An empty entry names no file and can have no label: it is left out. So is anything that is
+// no regular file (a folder, a named pipe, a device): reading it could hold the program for
+// good, and it could never be saved as text. Those are named to the user.
+void dropEntriesThatAreNoFiles(Program& p, std::vector<QString>& entries) {
+    QStringList refused;
+    std::erase_if(entries, [&](const QString& e) {
+        if (e.isEmpty()) return true;
+        if (platform::files::kindOf(e) != platform::files::Kind::NotRegular) return false;
+        refused << platform::files::notRegularMessage(e);
+        return true;
+    });
+    if (refused.isEmpty()) return;
+    suspendTopmost(p, 1);
+    p.ui->message(p.window,
+                  {refused.join("\r\n"), "无法打开", platform::Buttons::Ok, platform::Icon::Warning});
+    suspendTopmost(p, 0);
 }
 
 void setTabToFile(Program& p, int tab, const QString& path) {
@@ -70,7 +83,7 @@ void openFiles(Program& p) {
                                         platform::files::dialogStartDirectory(p.programDirectory), QString()});
         p.filesToOpen.assign(chosen.begin(), chosen.end());
     }
-    dropEmptyEntries(p.filesToOpen);
+    dropEntriesThatAreNoFiles(p, p.filesToOpen);
     const std::size_t n = p.filesToOpen.size();
     if (n >= 500) {
         const QString text =
@@ -126,8 +139,12 @@ void startReadingCommandLine(Program& p) {
 }
 
 void openCommandLine(Program& p) {
-    const std::vector<QString> entries = commandLineFiles(p);
-    if (entries.empty()) return;
+    std::vector<QString> entries = commandLineFiles(p);
+    dropEntriesThatAreNoFiles(p, entries);
+    if (entries.empty()) {
+        p.firstFileReading.reset();
+        return;
+    }
     p.filesToOpen = entries;
     const bool readAlready = p.firstFileReading && p.firstFileReading->path() == entries.front();
     PageText text = readAlready ? p.firstFileReading->take() : PageText::fromFile(entries.front());
@@ -148,7 +165,7 @@ void openCommandLine(Program& p) {
 
 void onTextDropped(Program& p, const QString& text) {
     p.filesToOpen = droppedLines(text);
-    dropEmptyEntries(p.filesToOpen);
+    dropEntriesThatAreNoFiles(p, p.filesToOpen);
     fillFirstPage(p);
     p.filesToOpenGiven = 1;
     openFiles(p);

@@ -33,7 +33,11 @@ void refreshStatusBar(Program& p) {
     w.statusPanes[0]->setText(QString("总数:%1篇 当前:第%2篇").arg(w.高级选择夹_标签->count()).arg(k + 1));
     w.statusPanes[1]->setText("标题:" + tipOf(p, k));
     w.statusPanes[2]->setText(k == 0 ? p.store.firstPagePath : "路径：" + p.store.pathOf(k));
-    w.encodingPane->setText(platform::encodingName(p.store.textOf(k).encoding()));
+    const PageText& text = p.store.textOf(k);
+    const PageText::Sealing* sealing = text.sealing();
+    w.encodingPane->setText(!sealing                  ? platform::encodingName(text.encoding())
+                            : sealing->algorithm == 1 ? QString("DES 加密")
+                                                      : QString("RC4 加密"));
 }
 
 void onEditBoxTextChanged(Program& p) {

@@ -39,7 +39,7 @@ struct Program {
     CommonDialog 通用对话框_打开文件;
 
     // Starts the background music once; set by the player.
-    std::function<void(const QString& mp3)> startBackgroundMusic;
+    std::function<bool(const QString& mp3)> startBackgroundMusic; // true when it plays
     // Creates the secondary windows that live hidden from the start (settings, about); set by
     // the wiring, run by the creation handler.
     std::function<void(Program&)> loadHiddenWindows;

@@ -25,8 +25,8 @@ void applySavedSettings(Program& p) {
     if (autoplay == platform::codepage::fromQString("是")) {
         const std::string music = readSetting(p, "MP3播放器", "默认背景音乐");
         if (!music.empty()) {
-            if (p.startBackgroundMusic) p.startBackgroundMusic(platform::codepage::toQString(music));
-            p.window->图片框_哆啦A梦播放->show();
+            if (p.startBackgroundMusic && p.startBackgroundMusic(platform::codepage::toQString(music)))
+                p.window->图片框_哆啦A梦播放->show();
         }
     }
 }

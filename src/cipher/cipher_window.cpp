@@ -4,6 +4,7 @@
 #include "app/frame.h"
 #include "app/main_window.h"
 #include "cipher/cipher_files.h"
+#include "platform/media/cipher.h"
 #include "platform/widgets/small_window.h"
 
 #include <QButtonGroup>
@@ -83,8 +84,13 @@ CipherWindow::CipherWindow(app::Program& program, QWidget* owner)
     标签2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     p_.cipherAlgorithm = 1;
+    offerAvailableAlgorithms();
     connect(编辑框_密码, &QLineEdit::textChanged, this,
             [this](const QString& text) { onPasswordChanged(text); });
+    // Enter in the password box does what the button does.
+    connect(编辑框_密码, &QLineEdit::returnPressed, this, [this] {
+        if (按钮_加密->isEnabled()) 按钮_加密->click();
+    });
     connect(选择框_加密解密, &QCheckBox::clicked, this, [this] { onModeClicked(); });
     connect(单选框1, &QRadioButton::clicked, this, [this] {
         if (单选框1->isChecked()) p_.cipherAlgorithm = 1;
@@ -110,9 +116,26 @@ void CipherWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
 }
 
+void CipherWindow::offerAvailableAlgorithms() {
+    const bool des = platform::cipher::available(platform::cipher::kDes);
+    const bool rc4 = platform::cipher::available(platform::cipher::kRc4);
+    if (des && rc4) return;
+    单选框1->setEnabled(des);
+    单选框2->setEnabled(rc4);
+    if (!des && rc4) {
+        单选框2->setChecked(true);
+        p_.cipherAlgorithm = 2;
+    }
+    noAlgorithm_ = !des && !rc4;
+    QStringList missing;
+    if (!des) missing << platform::cipher::unavailableReason(platform::cipher::kDes);
+    if (!rc4) missing << platform::cipher::unavailableReason(platform::cipher::kRc4);
+    标签2->setText(missing.join("；\n") + (noAlgorithm_ ? "，无法加密或解密。" : "，该算法不能选用。"));
+}
+
 void CipherWindow::onPasswordChanged(const QString& text) {
     // An emptied box keeps the last password; only a typed one replaces it.
-    按钮_加密->setEnabled(!text.isEmpty());
+    按钮_加密->setEnabled(!text.isEmpty() && !noAlgorithm_);
     if (!text.isEmpty()) p_.cipherPassword = text;
 }
 
@@ -124,10 +147,13 @@ void CipherWindow::onModeClicked() {
 }
 
 void CipherWindow::onButtonClicked() {
-    if (按钮_加密->text() == kEncryptCaption)
-        encryptCurrentPage(p_);
-    else
+    if (按钮_加密->text() != kEncryptCaption) {
         decryptFileToNewPage(p_);
+        return;
+    }
+    // The window's own line says where the encrypted copy went.
+    if (const QString written = encryptCurrentPage(p_); !written.isEmpty())
+        标签2->setText("已加密保存到：" + written);
 }
 
 void openCipherWindow(app::Program& p) {

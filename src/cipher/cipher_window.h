@@ -39,9 +39,12 @@ class CipherWindow : public QWidget {
     void onModeClicked();
     void onPasswordChanged(const QString& text);
     void onButtonClicked();
+    // Disables the algorithms this system cannot run and says so in the note.
+    void offerAvailableAlgorithms();
 
     app::Program& p_;
     bool fittedToFrame_ = false;
+    bool noAlgorithm_ = false;
 };
 
 // "加密解密(&J)": opens CipherWindow, or brings the open one to the front.

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/page_switching.h"
 #include "document/saving.h"
+#include "platform/media/cipher.h"
 #include "platform/system/files.h"
 #include "platform/text/codepage.h"
 
@@ -14,6 +15,8 @@ using platform::Buttons;
 using platform::Icon;
 
 bool isPageModified(const PageText& text, const QString& path) {
+    if (const PageText::Sealing* sealing = text.sealing())
+        return platform::cipher::digest(text.bytes()) != sealing->plainDigest;
     const std::string onDisk = path.isEmpty() ? std::string() : platform::files::readText(path);
     if (onDisk.empty()) return !text.isEmpty();
     return !text.hasBytes(onDisk);

@@ -4,6 +4,7 @@
 #include "app/opening.h"
 #include "app/page_switching.h"
 #include "document/closing.h"
+#include "platform/media/cipher.h"
 #include "platform/system/files.h"
 #include "platform/text/codepage.h"
 
@@ -21,7 +22,20 @@ bool writePage(Program& p, const QString& path, const PageText& text) {
     // The review file lives in a folder of the user's own and is never written through a link.
     const auto mode =
         path == reviewPath() ? platform::files::WriteMode::Private : platform::files::WriteMode::Document;
-    const auto result = platform::files::writeFile(path, text.bytes(), mode);
+    std::string bytes = text.bytes();
+    platform::files::WriteResult result;
+    if (PageText::Sealing* sealing = text.sealing()) {
+        // A decrypted page is only ever written encrypted, with a fresh salt each time.
+        std::string plainDigest = platform::cipher::digest(bytes);
+        bytes = platform::cipher::encryptData(bytes, sealing->password, sealing->algorithm);
+        result =
+            bytes.empty()
+                ? platform::files::WriteResult{false, platform::cipher::unavailableReason(sealing->algorithm)}
+                : platform::files::writeFile(path, bytes, mode);
+        if (result.ok) sealing->plainDigest = std::move(plainDigest);
+    } else {
+        result = platform::files::writeFile(path, bytes, mode);
+    }
     if (result.ok) return true;
     p.ui->message(p.window, {QString("文件没有保存：%1\r\n原因：%2").arg(path, result.reason), "保存失败",
                              Buttons::Ok, Icon::Error});
@@ -40,7 +54,8 @@ bool sameFile(const QString& a, const QString& b) {
 // A page opened from a file with a zero byte holds only the text before it; writing the page
 // back would cut the file there. The user decides.
 bool mayCutFile(Program& p, const QString& path, const PageText& text) {
-    if (!platform::files::holdsZeroByte(path)) return true;
+    // A decrypted page holds all of its file's text; what lies on disk is the encrypted form.
+    if (text.sealing() || !platform::files::holdsZeroByte(path)) return true;
     const QString question =
         QString("文件 %1 含有零字节，本程序只读入了零字节之前的内容。\r\n保存会把这个文件截短为 %2 "
                 "字节，之后的内容将会丢失。\r\n是否仍然保存？")

@@ -41,4 +41,8 @@ QString ParallelLists::selectedPath() const {
     return item ? item->text() : QString();
 }
 
+void ParallelLists::selectFirstIfNone() {
+    if (selected() < 0 && names_->count() > 0) names_->setCurrentRow(0);
+}
+
 } // namespace player

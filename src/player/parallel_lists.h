@@ -19,6 +19,8 @@ class ParallelLists {
     // The selected entry's name and path; empty when none is selected.
     QString selectedName() const;
     QString selectedPath() const;
+    // Selects the first entry when none is selected and there is one.
+    void selectFirstIfNone();
 
   private:
     QListWidget* names_;

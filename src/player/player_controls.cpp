@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/page_switching.h"
 #include "platform/media/audio.h"
+#include "platform/system/files.h"
 #include "player/player_settings.h"
 #include "player/player_window.h"
 
@@ -13,10 +14,31 @@ namespace player {
 
 namespace audio = platform::audio;
 
+bool PlayerWindow::startMusic(const QString& path) {
+    QString refusal;
+    if (platform::files::kindOf(path) == platform::files::Kind::NotRegular)
+        refusal = platform::files::notRegularMessage(path);
+    else if (!audio::playMusic(path).ok)
+        refusal = "无法播放：" + QFileInfo(path).fileName();
+    if (refusal.isEmpty()) return true;
+    audio::stopMusic();
+    app::suspendTopmost(p_, 1);
+    p_.ui->message(this, {refusal, "播放失败", platform::Buttons::Ok, platform::Icon::Warning});
+    app::suspendTopmost(p_, 0);
+    return false;
+}
+
 void PlayerWindow::playSelected() {
-    // With nothing selected the path is empty: what played ends and nothing starts.
-    audio::playMusic(playlist().selectedPath());
-    图形按钮_播放->hide();
+    // Play with nothing selected plays the first entry; with an empty list nothing plays.
+    playlist().selectFirstIfNone();
+    const QString path = playlist().selectedPath();
+    if (path.isEmpty()) {
+        audio::stopMusic();
+        图形按钮_播放->show();
+        return;
+    }
+    // The controls stay stopped when the file cannot be played.
+    if (startMusic(path)) 图形按钮_播放->hide();
 }
 
 void PlayerWindow::onPlayClicked() {

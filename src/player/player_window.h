@@ -68,6 +68,9 @@ class PlayerWindow : public QWidget {
 
     // What the controls do; tests call them as the controls would.
     void playSelected();
+    // Plays the file, or says why it cannot: something that is no regular file, or a file
+    // the mixer cannot play. True when it plays.
+    bool startMusic(const QString& path);
     void onPlayClicked();
     void onPauseClicked();
     void onStopClicked();

@@ -49,7 +49,10 @@ void PlayerWindow::addSelectedResult() {
 
 void PlayerWindow::playSelectedResult() {
     // The play button is left to the timer, which hides it once the file plays.
-    platform::audio::playMusic(results().selectedPath());
+    // With nothing selected, what played ends and nothing starts.
+    const QString path = results().selectedPath();
+    if (path.isEmpty()) platform::audio::stopMusic();
+    if (path.isEmpty() || !startMusic(path)) return;
     addSelectedResult();
 }
 

@@ -1,6 +1,7 @@
 // Opening files: the open dialog, the command line and drops.
 #include "app/opening.h"
 #include "support/app_fixture.h"
+#include "support/special_files.h"
 
 #include <QTest>
 
@@ -9,6 +10,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <functional>
 
 using platform::Answer;
 using testing_support::AppFixture;
@@ -279,4 +281,57 @@ TEST_F(CommandLine, OneArgumentRelativeToTheCurrentFolder) {
     EXPECT_EQ(window->windowTitle(), "汀页本");
     EXPECT_EQ(pane(1), "标题:rel.txt");
     EXPECT_EQ(pane(2), folder.path() + "/rel.txt");
+}
+
+// A folder, a named pipe or a socket is no text file: opened from the dialog, dropped or named
+// on the command line, it is named in one message and left out; the files beside it open.
+TEST_F(Opening, WhatIsNoRegularFileIsNamedAndLeftOut) {
+    testing_support::SpecialFiles special;
+    const QString pipe = special.pipe(folder.path() + "/pipe.txt");
+    const QString socket = special.socket(folder.path() + "/s.txt");
+    const QString sub = special.folder(folder.path() + "/sub.txt");
+    const QString plain = file("plain.txt", "plain");
+    const QStringList refused = {pipe, socket, sub};
+    const struct {
+        const char* way;
+        std::function<void()> open;
+    } ways[] = {
+        {"the open dialog",
+         [&] {
+             openChosen({pipe, plain, socket, sub});
+         }},
+        {"a drop",
+         [&] {
+             dropFiles({pipe, socket, plain, sub});
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        const int before = tabs().count();
+        answer({Answer::Ok});
+        w.open();
+        ASSERT_FALSE(ui.messages().empty());
+        const auto m = ui.messages().back();
+        EXPECT_EQ(m.title, "无法打开");
+        for (const QString& path : refused)
+            EXPECT_TRUE(m.text.contains("不是普通文件：" + path)) << m.text.toStdString();
+        EXPECT_EQ(program.store.pathOf(tabs().count() - 1), plain);
+        EXPECT_LE(tabs().count(), before + 1);
+        EXPECT_EQ(pageBytes(tabs().count() - 1), "plain");
+    }
+    EXPECT_FALSE(special.pipeWasOpened());
+}
+
+TEST_F(CommandLine, WhatIsNoRegularFileIsNamedAndLeftOut) {
+    testing_support::SpecialFiles special;
+    const QString pipe = special.pipe(folder.path() + "/pipe.txt");
+    const QString plain = file("plain.txt", "plain");
+    answer({Answer::Ok});
+    start({pipe, plain});
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].text, "不是普通文件：" + pipe);
+    EXPECT_EQ(tabs().count(), 1);
+    EXPECT_EQ(program.store.firstPagePath, plain);
+    EXPECT_EQ(pageBytes(0), "plain");
+    EXPECT_FALSE(special.pipeWasOpened());
 }

@@ -78,7 +78,10 @@ TEST_F(Start, SettingsReadAtStart) {
         writeSettings(g(c.file.c_str()));
         std::vector<QString> played;
         program = app::Program();
-        program.startBackgroundMusic = [&](const QString& mp3) { played.push_back(mp3); };
+        program.startBackgroundMusic = [&](const QString& mp3) {
+            played.push_back(mp3);
+            return true;
+        };
         start();
         EXPECT_NEAR(window->windowOpacity(), c.opacity, 0.01);
         EXPECT_EQ(window->时钟_自动报时->period(), c.period);

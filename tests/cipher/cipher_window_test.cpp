@@ -3,13 +3,9 @@
 #include "app/frame.h"
 #include "app/page_store.h"
 #include "cipher/cipher_window.h"
+#include "cipher_fixture.h"
 #include "document/closing.h"
 #include "platform/media/cipher.h"
-#include "support/app_fixture.h"
-
-#include <QApplication>
-#include <QKeyEvent>
-#include <QTest>
 
 using cipher::CipherWindow;
 using platform::Answer;
@@ -18,57 +14,7 @@ using testing_support::Asked;
 
 namespace {
 
-class CipherFixture : public testing_support::AppFixture {
-  protected:
-    void SetUp() override { start(); }
-
-    CipherWindow& open() {
-        window->action("加密解密(&J)")->trigger();
-        auto* w = qobject_cast<CipherWindow*>(program.cipherWindow.data());
-        EXPECT_NE(w, nullptr);
-        return *w;
-    }
-    static void forgetClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-    // Replaces the password box's text with typed keys; an empty text is a Backspace.
-    static void enterPassword(CipherWindow& c, const QString& text) {
-        QLineEdit* box = c.编辑框_密码;
-        box->setFocus();
-        box->selectAll();
-        if (text.isEmpty()) QTest::keyClick(box, Qt::Key_Backspace);
-        for (const QChar ch : text) {
-            if (ch.unicode() < 0x7F) {
-                QTest::keyClicks(box, QString(ch));
-                continue;
-            }
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(box, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(box, &release);
-        }
-    }
-    static void click(QAbstractButton* b) {
-        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-    }
-    static void switchMode(CipherWindow& c) { click(c.选择框_加密解密); }
-
-    // Encrypts the current page into path with the window's button.
-    void encryptTo(CipherWindow& c, const QString& path) {
-        choose({path});
-        click(c.按钮_加密);
-    }
-    // Decrypts path into a new page with the window's button (in decrypt mode).
-    void decryptFrom(CipherWindow& c, const QString& path) {
-        choose({path});
-        click(c.按钮_加密);
-    }
-    const Asked& lastAsked() { return ui.asked.back(); }
-    void expectStoreConsistent() {
-        const std::size_t extra = static_cast<std::size_t>(tabs().count() - 1);
-        EXPECT_EQ(program.store.pageTexts.size(), extra);
-        EXPECT_EQ(program.store.pagePaths.size(), extra);
-        EXPECT_EQ(program.store.pageColors.size(), extra);
-    }
-};
+using testing_support::CipherFixture;
 
 class CipherWindowLayout : public CipherFixture {};
 class CipherEncrypt : public CipherFixture {};
@@ -257,8 +203,9 @@ TEST_F(CipherEncrypt, EmptyPageEncryptsZeroBytesAndCancelWritesNothing) {
     EXPECT_EQ(platform::cipher::decryptData(written, "pw", 1), std::string());
 }
 
-// Encrypted in the window, decrypted in the window: a new page with the identical bytes.
-TEST_F(CipherDecrypt, RoundTripOpensTheBytesAsANewModifiedPage) {
+// Encrypted in the window, decrypted in the window: a new page with the identical bytes, not
+// modified, since its text is the text its file holds.
+TEST_F(CipherDecrypt, RoundTripOpensTheBytesAsANewPage) {
     const std::string text = "\xd6\xd0\xce\xc4\r\nline\nbad \x81\x20\xff\x80 bytes\r";
     for (const int algorithm : {1, 2}) {
         SCOPED_TRACE(algorithm);
@@ -282,7 +229,8 @@ TEST_F(CipherDecrypt, RoundTripOpensTheBytesAsANewModifiedPage) {
         EXPECT_EQ(tabs().label(k), gbk("加密的文") + "...");
         EXPECT_EQ(window->windowTitle(), "汀页本  " + path);
         EXPECT_EQ(pane(1), "标题:加密的文件.dat");
-        EXPECT_TRUE(document::isPageModified(program.store.textOf(k), path));
+        EXPECT_FALSE(document::isPageModified(program.store.textOf(k), path));
+        EXPECT_EQ(window->encodingPane->text(), algorithm == 1 ? "DES 加密" : "RC4 加密");
         expectStoreConsistent();
         c.close();
         forgetClosedWindows();
@@ -317,14 +265,15 @@ TEST_F(CipherDecrypt, WrongPasswordOrAlgorithmIsReportedAndAddsNoPage) {
     expectStoreConsistent();
 }
 
-TEST_F(CipherDecrypt, TextEndsAtTheFirstZeroByte) {
-    const QString path =
-        file("zero.bin", platform::cipher::encryptData(std::string("before\0after", 12), "pw", 1));
+// The page is written back encrypted as a whole, so it holds all of the text, zero bytes too.
+TEST_F(CipherDecrypt, TheWholeTextComesInZeroBytesAndAll) {
+    const std::string text("before\0after", 12);
+    const QString path = file("zero.bin", platform::cipher::encryptData(text, "pw", 1));
     CipherWindow& c = open();
     enterPassword(c, "pw");
     switchMode(c);
     decryptFrom(c, path);
-    EXPECT_EQ(pageBytes(tabs().current()), "before");
+    EXPECT_EQ(pageBytes(tabs().current()), text);
 }
 
 // The label counts bytes in the code page: 8 of them, then "...", even inside a character.

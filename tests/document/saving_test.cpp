@@ -59,13 +59,19 @@ TEST_F(Saving, BytesSurviveOpeningAndSaving) {
 }
 
 TEST_F(Saving, AFolderOrAMissingFolderCannotBeSavedAndSaysSo) {
+    // A folder is never opened as a page; it can only come to stand where a page's file was.
+    const QString replaced = file("replaced.txt", "");
     const struct {
         const char* what;
         QString path;
-    } cases[] = {{"a folder", folder.path()}, {"a file in a missing folder", folder.path() + "/none/x.txt"}};
+    } cases[] = {{"a folder where the file was", replaced},
+                 {"a file in a missing folder", folder.path() + "/none/x.txt"}};
     for (const auto& c : cases) {
         openChosen({c.path});
         EXPECT_EQ(pageBytes(tabs().current()), "") << c.what;
+        if (c.path == replaced) {
+            ASSERT_TRUE(QFile::remove(replaced) && QDir().mkdir(replaced));
+        }
         type("text");
         answer({Answer::Ok});
         save();

@@ -1,5 +1,6 @@
 // The walk of the disk search over a small tree made for each test.
 #include "player/disk_search.h"
+#include "support/special_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,4 +147,23 @@ TEST(DiskSearchNames, Mp3ExtensionInAnyCase) {
                  {"a.mp4", false}, {"mp3", false},  {"a.mp", false}, {"歌曲.Mp3", true}, {"a mp3", false}};
     for (const Case& c : cases)
         EXPECT_EQ(player::isMp3Name(QString::fromUtf8(c.name)), c.mp3) << c.name;
+}
+
+// Only regular files are found: a named pipe, a socket or a link to either named like an MP3
+// would hold the player the moment it was played.
+TEST(DiskSearchKinds, OnlyRegularFilesAreFound) {
+    QTemporaryDir dir;
+    testing_support::SpecialFiles special;
+    special.pipe(dir.path() + "/pipe.mp3");
+    special.socket(dir.path() + "/socket.mp3");
+    QFile(dir.path() + "/song.mp3").open(QIODevice::WriteOnly);
+    QFile::link(dir.path() + "/pipe.mp3", dir.path() + "/pipe-link.mp3");
+    QFile::link(dir.path() + "/song.mp3", dir.path() + "/song-link.mp3");
+    QStringList got;
+    player::SearchHooks hooks;
+    hooks.found = [&](const QString& name, const QString&) { got << name; };
+    hooks.keepGoing = [] { return true; };
+    EXPECT_TRUE(player::searchMp3Files(dir.path(), hooks));
+    EXPECT_EQ(got, QStringList({"song-link.mp3", "song.mp3"}));
+    EXPECT_FALSE(special.pipeWasOpened());
 }

@@ -1,6 +1,7 @@
 // Playing through the sound layer (SDL's dummy driver): the play spot, the meter and the
 // toolbar picture follow the player's state; the start-up music; playing from the results.
 #include "player_fixture.h"
+#include "support/special_files.h"
 
 #include <QTest>
 #include <chrono>
@@ -89,8 +90,8 @@ TEST_F(PlayerPlaying, APlayedFileEndsByItselfAndThePauseButtonStaysUncovered) {
     EXPECT_EQ(tick(), (Seen{0, false, false, false}));
 }
 
-TEST_F(PlayerPlaying, PlayingWithNothingSelectedEndsWhatPlayed) {
-    w->选择列表框_文件列表1->setCurrentRow(0);
+TEST_F(PlayerPlaying, PlayingWithNothingSelectedPlaysTheFirstEntry) {
+    w->选择列表框_文件列表1->setCurrentRow(1);
     w->图形按钮_播放->click();
     w->选择列表框_文件列表1->clearSelection();
     w->图形按钮_暂停->click();
@@ -98,7 +99,14 @@ TEST_F(PlayerPlaying, PlayingWithNothingSelectedEndsWhatPlayed) {
     EXPECT_EQ(audio::musicState(), audio::playing);
     w->图形按钮_播放3->click();
     w->图形按钮_播放->click();
-    EXPECT_EQ(tick(), (Seen{0, false, false, false})) << "nothing starts, the play button hides all the same";
+    EXPECT_EQ(tick(), (Seen{audio::playing, false, true, true}));
+    EXPECT_EQ(w->选择列表框_文件列表1->currentRow(), 0) << "the first entry is selected and plays";
+
+    w->选择列表框_文件列表1->clear();
+    w->选择列表框_文件路径1->clear();
+    w->图形按钮_播放->click();
+    EXPECT_EQ(tick(), (Seen{audio::stopped, true, false, false})) << "an empty list plays nothing";
+    EXPECT_TRUE(ui.messages().empty());
 }
 
 TEST_F(PlayerPlaying, TheMeterChangesOnlyWhilePlaying) {
@@ -157,6 +165,45 @@ TEST_F(PlayerPlaying, ADoubleClickedResultPlaysAndJoinsThePlaylistEachTime) {
     EXPECT_EQ(w->选择列表框_文件列表1->count(), 4);
 }
 
+// Whatever cannot be played is said, and the controls stay stopped: no pause picture over
+// silence. What is no regular file is never opened (a named pipe would hold the program).
+TEST_F(PlayerPlaying, WhatCannotBePlayedIsReportedAndTheControlsStayStopped) {
+    testing_support::SpecialFiles special;
+    const QString dir = folder.path();
+    const struct {
+        const char* what;
+        QString path;
+        QString message;
+    } cases[] = {
+        {"a named pipe", special.pipe(dir + "/song.mp3"), "不是普通文件：" + dir + "/song.mp3"},
+        {"a folder", special.folder(dir + "/x.mp3"), "不是普通文件：" + dir + "/x.mp3"},
+        {"a socket", special.socket(dir + "/s.mp3"), "不是普通文件：" + dir + "/s.mp3"},
+        {"an empty file", file("empty.mp3", ""), "无法播放：empty.mp3"},
+        {"a damaged file", file("damaged.mp3", std::string(5000, 'x')), "无法播放：damaged.mp3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w->playlist().append(QFileInfo(c.path).fileName(), c.path);
+        w->选择列表框_文件列表1->setCurrentRow(w->选择列表框_文件列表1->count() - 1);
+        answer({platform::Answer::Ok});
+        w->图形按钮_播放->click();
+        ASSERT_FALSE(ui.messages().empty());
+        EXPECT_EQ(ui.messages().back().text, c.message);
+        EXPECT_EQ(tick(), (Seen{audio::stopped, true, false, false}));
+
+        // The same from the search results: reported, and not added to the playlist.
+        const int entries = w->选择列表框_文件列表1->count();
+        w->results().append(QFileInfo(c.path).fileName(), c.path);
+        w->选择列表框_文件列表->setCurrentRow(w->选择列表框_文件列表->count() - 1);
+        answer({platform::Answer::Ok});
+        w->playSelectedResult();
+        EXPECT_EQ(ui.messages().back().text, c.message);
+        EXPECT_EQ(audio::musicState(), audio::stopped);
+        EXPECT_EQ(w->选择列表框_文件列表1->count(), entries);
+    }
+    EXPECT_FALSE(special.pipeWasOpened());
+}
+
 namespace {
 
 class PlayerStartMusic : public PlayerFixture {};
@@ -188,4 +235,16 @@ TEST_F(PlayerStartMusic, TheBackgroundMusicPlaysAtStartOnlyWhenSwitchedOn) {
         window.reset();
         audio::stopMusic();
     }
+}
+
+// A named pipe set as background music neither holds the start nor plays.
+TEST_F(PlayerStartMusic, ANamedPipeAsBackgroundMusicIsNotWaitedOn) {
+    testing_support::SpecialFiles special;
+    const QString pipe = special.pipe(folder.path() + "/song.mp3");
+    writeSettings(gbk("[MP3播放器]\r\n是否自动播放背景音乐=是\r\n默认背景音乐=") + pipe.toStdString() +
+                  "\r\n");
+    start();
+    EXPECT_EQ(audio::musicState(), audio::stopped);
+    EXPECT_FALSE(window->图片框_哆啦A梦播放->isVisibleTo(window.get()));
+    EXPECT_FALSE(special.pipeWasOpened());
 }

@@ -1,8 +1,12 @@
 #include "platform/media/audio.h"
 
+#include "platform/system/files.h"
+
 #include <QFile>
+#include <cstdio>
 #include <functional>
 #include <string_view>
+#include <unistd.h>
 #include <unordered_map>
 
 #define SDL_MAIN_HANDLED
@@ -120,7 +124,23 @@ Result playMusic(const QString& path) {
     if (!opened.ok) return opened;
     freeMusic();
     if (path.isEmpty()) return {false, "no music file given"};
-    Mix_Music* music = Mix_LoadMUS(QFile::encodeName(path).constData());
+    // The file is opened here, not by the mixer, so that only a regular file is ever read:
+    // the mixer's own open would wait for ever on a named pipe.
+    const int fd = files::openRegularForReading(path);
+    if (fd < 0) return {false, "not a regular file or unreadable"};
+    FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        ::close(fd);
+        return {false, "music: cannot open"};
+    }
+    SDL_RWops* source = SDL_RWFromFP(file, SDL_TRUE);
+    if (!source) {
+        std::fclose(file);
+        return {false, sdlError("music")};
+    }
+    // As the mixer does for a path: the name's extension names the format when it is one.
+    const Mix_MusicType type = path.endsWith(".mp3", Qt::CaseInsensitive) ? MUS_MP3 : MUS_NONE;
+    Mix_Music* music = Mix_LoadMUSType_RW(source, type, 1);
     if (!music) return {false, sdlError("music")};
     output().music = music;
     if (Mix_PlayMusic(music, 0) != 0) {

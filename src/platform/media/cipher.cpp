@@ -100,6 +100,39 @@ std::string runCipher(const char* name, std::string_view key, std::string_view i
     return out;
 }
 
+// Decrypts bytes where they stand. The library allows a cipher to write over its input only
+// at the same address, which padding would break (it holds back a block), so DES runs
+// without it here and the PKCS#7 padding is checked and taken off afterwards.
+bool decryptWhereTheyStand(const char* name, std::string_view key, std::string_view iv, char* bytes,
+                           std::size_t& size, bool padded) {
+    Library& lib = library();
+    if (!lib.legacy) return false;
+    CipherPtr cipher(EVP_CIPHER_fetch(lib.context, name, nullptr), EVP_CIPHER_free);
+    CipherContextPtr ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    if (!cipher || !ctx) return false;
+    if (EVP_CipherInit_ex2(ctx.get(), cipher.get(), nullptr, nullptr, 0, nullptr) != 1) return false;
+    if (EVP_CIPHER_CTX_set_key_length(ctx.get(), static_cast<int>(key.size())) != 1) return false;
+    if (EVP_CipherInit_ex2(ctx.get(), nullptr, bytesOf(key), iv.empty() ? nullptr : bytesOf(iv), 0,
+                           nullptr) != 1)
+        return false;
+    EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
+    const std::size_t block = static_cast<std::size_t>(EVP_CIPHER_CTX_get_block_size(ctx.get()));
+    if (padded && (size == 0 || size % block != 0)) return false;
+    auto* at = reinterpret_cast<unsigned char*>(bytes);
+    for (std::size_t done = 0; done < size; done += kChunk) {
+        const int n = static_cast<int>(std::min(kChunk, size - done));
+        int got = 0;
+        if (EVP_CipherUpdate(ctx.get(), at + done, &got, at + done, n) != 1 || got != n) return false;
+    }
+    if (!padded) return true;
+    const std::size_t pad = at[size - 1];
+    if (pad == 0 || pad > block) return false;
+    for (std::size_t i = size - pad; i < size; ++i)
+        if (at[i] != pad) return false;
+    size -= pad;
+    return true;
+}
+
 bool deriveMaterial(const std::string& password, std::string_view salt, int algorithm,
                     unsigned char* material) {
     Library& lib = library();
@@ -158,6 +191,10 @@ bool knownAlgorithm(int algorithm) {
     return algorithm == kDes || algorithm == kRc4;
 }
 
+const char* cipherName(int algorithm) {
+    return algorithm == kDes ? "DES-CBC" : "RC4";
+}
+
 std::string runAlgorithm(int algorithm, const Keys& keys, std::string_view bytes, bool encrypt, bool& ok) {
     if (algorithm == kDes) return runCipher("DES-CBC", keys.desKey(), keys.desIv(), bytes, encrypt, ok);
     return runCipher("RC4", keys.cipherKey(), {}, bytes, encrypt, ok);
@@ -167,6 +204,32 @@ std::string runAlgorithm(int algorithm, const Keys& keys, std::string_view bytes
 
 bool available() {
     return library().legacy;
+}
+
+bool available(int algorithm) {
+    if (!knownAlgorithm(algorithm) || !available()) return false;
+    CipherPtr cipher(EVP_CIPHER_fetch(library().context, cipherName(algorithm), nullptr), EVP_CIPHER_free);
+    return cipher != nullptr;
+}
+
+QString unavailableReason(int algorithm) {
+    return QString("本机的加密库缺少%1算法（OpenSSL 的 legacy 模块）").arg(algorithm == kDes ? "DES" : "RC4");
+}
+
+std::string digest(std::string_view bytes) {
+    Library& lib = library();
+    if (!lib.context) return {};
+    EVP_MD* md = EVP_MD_fetch(lib.context, "SHA256", nullptr);
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    bool ok = md && ctx && EVP_DigestInit_ex2(ctx, md, nullptr) == 1;
+    for (std::size_t at = 0; ok && at < bytes.size(); at += kChunk)
+        ok = EVP_DigestUpdate(ctx, bytes.data() + at, std::min(kChunk, bytes.size() - at)) == 1;
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned length = 0;
+    ok = ok && EVP_DigestFinal_ex(ctx, out, &length) == 1;
+    EVP_MD_CTX_free(ctx);
+    EVP_MD_free(md);
+    return ok ? std::string(reinterpret_cast<const char*>(out), length) : std::string();
 }
 
 std::string encryptData(std::string_view bytes, const QString& password, int algorithm) {
@@ -189,19 +252,33 @@ std::string encryptData(std::string_view bytes, const QString& password, int alg
 }
 
 std::optional<std::string> decryptData(std::string_view data, const QString& password, int algorithm) {
-    if (!knownAlgorithm(algorithm) || !available()) return {};
-    if (data.size() < 1 + kSaltSize + kTagSize || static_cast<unsigned char>(data[0]) != kVersion1) return {};
+    std::string bytes(data);
+    if (!decryptInPlace(bytes, password, algorithm)) return std::nullopt;
+    return bytes;
+}
+
+bool decryptInPlace(std::string& data, const QString& password, int algorithm) {
+    if (!knownAlgorithm(algorithm) || !available()) return false;
+    if (data.size() < 1 + kSaltSize + kTagSize || static_cast<unsigned char>(data[0]) != kVersion1)
+        return false;
     Keys keys;
-    if (!deriveMaterial(codepage::fromQString(password), data.substr(1, kSaltSize), algorithm, keys.material))
-        return {};
-    const std::string_view signedPart = data.substr(0, data.size() - kTagSize);
+    if (!deriveMaterial(codepage::fromQString(password), std::string_view(data).substr(1, kSaltSize),
+                        algorithm, keys.material))
+        return false;
+    const std::size_t signedSize = data.size() - kTagSize;
     unsigned char tag[kTagSize];
-    if (!hmacSha256(keys.macKey(), signedPart, tag)) return {};
-    if (CRYPTO_memcmp(tag, data.data() + signedPart.size(), kTagSize) != 0) return {};
-    bool ok = false;
-    std::string plain = runAlgorithm(algorithm, keys, signedPart.substr(1 + kSaltSize), false, ok);
-    if (!ok) return std::nullopt;
-    return plain;
+    if (!hmacSha256(keys.macKey(), std::string_view(data).substr(0, signedSize), tag)) return false;
+    if (CRYPTO_memcmp(tag, data.data() + signedSize, kTagSize) != 0) return false;
+    // The tag vouches for the ciphertext, so it is decrypted where it lies.
+    std::size_t size = signedSize - 1 - kSaltSize;
+    char* cipherText = data.data() + 1 + kSaltSize;
+    const bool des = algorithm == kDes;
+    const std::string_view key = des ? keys.desKey() : keys.cipherKey();
+    const std::string_view iv = des ? keys.desIv() : std::string_view();
+    if (!decryptWhereTheyStand(cipherName(algorithm), key, iv, cipherText, size, des)) return false;
+    data.erase(0, 1 + kSaltSize);
+    data.resize(size);
+    return true;
 }
 
 std::string desCbcEncrypt(std::string_view key8, std::string_view iv8, std::string_view bytes) {

@@ -20,9 +20,19 @@ std::string encryptData(std::string_view bytes, const QString& password, int alg
 // and algorithm, or is damaged: a wrong password never yields meaningless bytes, and a
 // refusal is never mistaken for an empty text.
 std::optional<std::string> decryptData(std::string_view data, const QString& password, int algorithm);
+// The same without a second copy: data becomes the bytes that were encrypted. False when
+// refused; data is then of no further use. A large file needs its own size once, not twice.
+bool decryptInPlace(std::string& data, const QString& password, int algorithm);
 
 // Whether OpenSSL's legacy provider could be loaded (DES and RC4 need it).
 bool available();
+// Whether this algorithm can run here: the legacy provider is loaded and has it.
+bool available(int algorithm);
+// Why the algorithm cannot run here, in the words the program shows.
+QString unavailableReason(int algorithm);
+
+// The SHA-256 digest of bytes (32 bytes); empty when the library cannot give it.
+std::string digest(std::string_view bytes);
 
 // The bare primitives, keyed directly (for known-answer checks). DES-CBC pads with PKCS#7;
 // both return empty when the cipher cannot run.

@@ -49,19 +49,38 @@ void restoreSystemCalls() {
     systemCalls() = realSystemCalls();
 }
 
+Kind kindOf(const QString& path) {
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return Kind::Missing;
+    return S_ISREG(st.st_mode) ? Kind::Regular : Kind::NotRegular;
+}
+
+QString notRegularMessage(const QString& path) {
+    return "不是普通文件：" + path;
+}
+
+int openRegularForReading(const QString& path) {
+    // Opening a named pipe without O_NONBLOCK waits for a writer; with it the open returns at
+    // once and fstat tells what was opened, so nothing can be swapped in between.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 namespace {
 
 // Reads the file in chunks; stopAtZero ends the reading at the first zero byte.
 bool readChunks(const QString& path, std::size_t chunkSize, bool stopAtZero,
                 const std::function<void(std::string_view)>& chunk) {
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = openRegularForReading(path);
     if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
     std::string buffer(chunkSize, '\0');
     bool ok = true;
     for (;;) {
@@ -105,9 +124,9 @@ std::string readText(const QString& path) {
 }
 
 std::string readTextStart(const QString& path, std::size_t n) {
-    std::string start(n, '\0');
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = openRegularForReading(path);
     if (fd < 0) return {};
+    std::string start(n, '\0');
     std::size_t got = 0;
     while (got < n) {
         const ssize_t r = ::read(fd, start.data() + got, n - got);

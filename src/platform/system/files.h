@@ -12,6 +12,22 @@
 
 namespace platform::files {
 
+// What stands at a path a user chose. Every read below opens without blocking and reads only
+// regular files: a named pipe, a device or a socket would otherwise hold the program until
+// something wrote to it, so it is refused and reads as unreadable.
+enum class Kind {
+    Missing,    // nothing there (or nothing we may look at)
+    Regular,    // a regular file, or a link to one
+    NotRegular, // a folder, a named pipe, a device, a socket
+};
+Kind kindOf(const QString& path);
+// The refusal shown for a path that is not a regular file: "不是普通文件：path".
+QString notRegularMessage(const QString& path);
+
+// Opens a regular file for reading without ever waiting on it; -1 for anything else (with
+// errno EINVAL when something other than a regular file is there). The caller closes it.
+int openRegularForReading(const QString& path);
+
 // The file's bytes up to, not including, its first zero byte. A missing file, a folder or
 // an unreadable file reads as empty.
 std::string readText(const QString& path);

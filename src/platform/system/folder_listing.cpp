@@ -12,14 +12,17 @@ namespace platform::folders {
 namespace {
 
 Entry::Kind kindOf(int folderFd, const char* name, unsigned char type, struct stat& own) {
+    // Only regular files are listed as files: a named pipe found by a search would hold the
+    // player the moment it tried to read it.
     if (type == DT_REG) return Entry::File;
-    if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN) return Entry::File;
+    if (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN) return Entry::Other;
     if (fstatat(folderFd, name, &own, AT_SYMLINK_NOFOLLOW) != 0) return Entry::Other;
     if (S_ISDIR(own.st_mode)) return Entry::Folder;
-    if (!S_ISLNK(own.st_mode)) return Entry::File;
+    if (S_ISREG(own.st_mode)) return Entry::File;
+    if (!S_ISLNK(own.st_mode)) return Entry::Other;
     struct stat target;
     if (fstatat(folderFd, name, &target, 0) != 0) return Entry::Other;
-    return S_ISDIR(target.st_mode) ? Entry::Other : Entry::File;
+    return S_ISREG(target.st_mode) ? Entry::File : Entry::Other;
 }
 
 } // namespace

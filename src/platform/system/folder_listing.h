@@ -8,9 +8,9 @@ namespace platform::folders {
 
 struct Entry {
     enum Kind {
-        File,   // anything that is not a folder, a link to a file included
+        File,   // a regular file, or a link to one
         Folder, // a real folder (never a symbolic link to one)
-        Other,  // a symbolic link to a folder, or a link that leads nowhere
+        Other,  // a named pipe, a device, a socket, a link to a folder, a link that leads nowhere
     };
     QString name;
     Kind kind = Other;

@@ -107,4 +107,11 @@ std::string charactersOnly(std::string_view document) {
     return out;
 }
 
+Encoding detectEncoding(std::string_view bytes) {
+    if (startsWithUtf8Bom(bytes)) return Encoding::Utf8;
+    Utf8Detector detector;
+    detector.feed(bytes);
+    return detector.isUtf8() ? Encoding::Utf8 : Encoding::CodePage;
+}
+
 } // namespace platform

@@ -37,6 +37,9 @@ class Utf8Detector {
 // Bytes that start with the UTF-8 byte-order mark.
 bool startsWithUtf8Bom(std::string_view bytes);
 
+// The encoding of bytes held whole, decided as reading a file decides it.
+Encoding detectEncoding(std::string_view bytes);
+
 // Bytes in an encoding to the edit box's form, and back.
 std::string toDocumentForm(std::string_view bytes, Encoding encoding);
 std::string fromDocumentForm(std::string_view document, Encoding encoding);

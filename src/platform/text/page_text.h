@@ -55,6 +55,17 @@ class PageText {
     bool hasLongLines() const { return shared_->longLines; }
     void markLongLines() const { shared_->longLines = true; }
 
+    // A page decrypted from a file stays an encrypted page for as long as it lives: every
+    // write of it is encrypted again, and it is modified only when its text differs from the
+    // text last decrypted or written. The password is held in memory only.
+    struct Sealing {
+        int algorithm = 0;
+        QString password;
+        std::string plainDigest; // of the bytes last decrypted or written
+    };
+    Sealing* sealing() const { return shared_->sealing.get(); }
+    void seal(Sealing sealing) const { shared_->sealing = std::make_shared<Sealing>(std::move(sealing)); }
+
   private:
     friend class PageReading;
     explicit PageText(bool styled);
@@ -67,6 +78,7 @@ class PageText {
         Encoding encoding = Encoding::CodePage;
         View view;
         bool longLines = false;
+        std::shared_ptr<Sealing> sealing;
     };
     void* doc_;
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();

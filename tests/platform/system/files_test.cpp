@@ -1,4 +1,5 @@
 #include "platform/system/files.h"
+#include "support/special_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -251,4 +252,40 @@ TEST_F(Files, TheTemporaryFolderIsTheUsersOwn) {
     EXPECT_EQ(st.st_mode & 077, 0u);
     if (!savedTemp.isEmpty()) qputenv("temp", savedTemp);
     if (!savedRuntime.isEmpty()) qputenv("XDG_RUNTIME_DIR", savedRuntime);
+}
+
+// What is no regular file is never read: a named pipe would hold the reader until someone
+// wrote to it, /dev/zero would never end.
+TEST_F(Files, NamedPipesDevicesSocketsAndFoldersAreNeverRead) {
+    testing_support::SpecialFiles special;
+    put(at("plain.txt"), "text");
+    ASSERT_EQ(::symlink(at("plain.txt").toLocal8Bit().constData(), at("link.txt").toLocal8Bit().constData()),
+              0);
+    const struct {
+        const char* what;
+        QString path;
+        files::Kind kind;
+    } cases[] = {
+        {"a named pipe", special.pipe(at("song.mp3")), files::Kind::NotRegular},
+        {"a socket", special.socket(at("s.sock")), files::Kind::NotRegular},
+        {"a folder", special.folder(at("x.mp3")), files::Kind::NotRegular},
+        {"an endless device", "/dev/zero", files::Kind::NotRegular},
+        {"an empty device", "/dev/null", files::Kind::NotRegular},
+        {"nothing", at("missing"), files::Kind::Missing},
+        {"a link to a file", at("link.txt"), files::Kind::Regular},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(files::kindOf(c.path), c.kind);
+        const std::string expected = c.kind == files::Kind::Regular ? "text" : "";
+        EXPECT_EQ(files::readAll(c.path), expected);
+        EXPECT_EQ(files::readText(c.path), expected);
+        EXPECT_EQ(files::readTextStart(c.path, 100), expected);
+        EXPECT_EQ(files::readTextChunks(c.path, 16, [](std::string_view) {}), c.kind == files::Kind::Regular);
+        const int fd = files::openRegularForReading(c.path);
+        EXPECT_EQ(fd >= 0, c.kind == files::Kind::Regular);
+        if (fd >= 0) ::close(fd);
+    }
+    EXPECT_EQ(files::notRegularMessage("/a/b"), "不是普通文件：/a/b");
+    EXPECT_FALSE(special.pipeWasOpened());
 }
