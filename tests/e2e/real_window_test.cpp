@@ -1,5 +1,7 @@
 // The built program in a real window on an X server (run under xvfb-run): real key events,
 // a save through the keyboard shortcut, and a close request from the window system.
+#include "platform/media/cipher.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -337,4 +339,41 @@ TEST_F(RealWindow, SecondaryWindowsStayAboveTheAlwaysOnTopMainWindow) {
     }
     kill(wm, SIGTERM);
     waitpid(wm, nullptr, 0);
+}
+
+// Decrypted in the cipher window, edited and saved with Ctrl+S: the file stays ciphertext and
+// decrypts to the edited text.
+TEST_F(RealWindow, ADecryptedPageIsSavedEncrypted) {
+    const std::string plain = "secret diary \xc3\xd8\xc3\xdc\r\n";
+    const std::string encrypted = platform::cipher::encryptData(plain, "pw", platform::cipher::kDes);
+    ASSERT_FALSE(encrypted.empty());
+    put(dir / "secret.dat", encrypted);
+    const std::string main = start({});
+    ASSERT_FALSE(main.empty());
+    key(main, "ctrl+j");
+    const std::string cipher = waitForWindow("对当前页面文本进行加密！");
+    ASSERT_FALSE(cipher.empty());
+    typeText(cipher, "pw");
+    run("xdotool mousemove --window " + cipher + " 12 69 click 1"); // 解密文件
+    std::this_thread::sleep_for(300ms);
+    run("xdotool mousemove --window " + cipher + " 100 34 click 1"); // back into the password box
+    key(cipher, "Return");
+    const std::string dialog = waitForWindow("打开加密后的文件解密！");
+    ASSERT_FALSE(dialog.empty()) << "Enter in the password box opens the file dialog";
+    std::this_thread::sleep_for(500ms);
+    typeText(dialog, (dir / "secret.dat").string());
+    key(dialog, "Return");
+    std::this_thread::sleep_for(800ms);
+    key(main, "ctrl+Home");
+    typeText(main, "edited ");
+    key(main, "ctrl+s");
+    std::string onDisk = bytesOf(dir / "secret.dat");
+    for (int i = 0; i < 50 && onDisk == encrypted; ++i) {
+        std::this_thread::sleep_for(100ms);
+        onDisk = bytesOf(dir / "secret.dat");
+    }
+    EXPECT_NE(onDisk, encrypted) << "saved";
+    EXPECT_EQ(onDisk.find("secret diary"), std::string::npos) << "no plain text on disk";
+    EXPECT_EQ(platform::cipher::decryptData(onDisk, "pw", platform::cipher::kDes).value_or("(refused)"),
+              "edited " + plain);
 }
