@@ -127,10 +127,10 @@ void CipherWindow::offerAvailableAlgorithms() {
         p_.cipherAlgorithm = 2;
     }
     noAlgorithm_ = !des && !rc4;
-    QStringList missing;
-    if (!des) missing << platform::cipher::unavailableReason(platform::cipher::kDes);
-    if (!rc4) missing << platform::cipher::unavailableReason(platform::cipher::kRc4);
-    标签2->setText(missing.join("；\n") + (noAlgorithm_ ? "，无法加密或解密。" : "，该算法不能选用。"));
+    标签2->setText(noAlgorithm_ ? "DES和RC4算法都不可用：本机的加密库缺少 OpenSSL 的 legacy 模块，无法加密或解密。"
+                                : platform::cipher::unavailableReason(des ? platform::cipher::kRc4
+                                                                          : platform::cipher::kDes) +
+                                      "，该算法不能选用。");
 }
 
 void CipherWindow::onPasswordChanged(const QString& text) {
