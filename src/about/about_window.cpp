@@ -3,6 +3,7 @@
 #include "app/frame.h"
 #include "app/main_window.h"
 #include "platform/system/desktop.h"
+#include "platform/widgets/small_window.h"
 
 #include <QBitmap>
 #include <QMouseEvent>
@@ -71,6 +72,7 @@ AboutWindow::AboutWindow(app::Program& program, QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), skin_(":/about/skin.png") {
     setObjectName("AboutWindow");
     setWindowTitle("关于—柯岚专用版记事本");
+    platform::closeOnEscape(*this);
     setFixedSize(kWidth, kHeight);
     QFont small = font();
     small.setPixelSize(12);

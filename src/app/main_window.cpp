@@ -23,20 +23,29 @@ struct ToolbarEntry {
     int left;
     const char* name;
     const char* picture;
-    const char* tip; // the button's short text; some carry none
+    const char* tip; // what the button does, shown when the pointer rests on it
 };
 
 // The last three buttons keep their distance from the right edge when the window resizes.
 const ToolbarEntry kToolbar[] = {
-    {0, "图形按钮_新建", "new", "新建文本"},         {33, "图形按钮_打开文件", "open", "打开文件"},
-    {63, "图形按钮_保存", "save", "保存文件"},       {93, "图形按钮_剪切", "cut", "剪切"},
-    {123, "图形按钮_复制", "copy", "复制"},          {153, "图形按钮_粘贴", "paste", "粘贴"},
-    {183, "图形按钮_撤消", "undo", "撤消"},          {213, "图形按钮_复制全部文本到剪切板", "copyall", ""},
-    {243, "图形按钮_打印", "print", "打印文件"},     {273, "图形按钮_设置", "settings", "选项"},
-    {303, "图形按钮_帮助", "help", "帮助"},          {333, "图形按钮_关于", "about", "通知"},
-    {363, "图形按钮_关闭当前", "close", "关闭本页"}, {393, "图形按钮_到最前", "first", "转到最前"},
-    {423, "图形按钮_最后", "last", "转到最后"},      {517, "图形按钮_MP3播放器", "player", "查找"},
-    {546, "图形按钮_日历", "calendar", ""},          {574, "图形按钮_报时", "announce", "闹钟设置"},
+    {0, "图形按钮_新建", "new", "新建文本"},
+    {33, "图形按钮_打开文件", "open", "打开文件"},
+    {63, "图形按钮_保存", "save", "保存文件"},
+    {93, "图形按钮_剪切", "cut", "剪切"},
+    {123, "图形按钮_复制", "copy", "复制"},
+    {153, "图形按钮_粘贴", "paste", "粘贴"},
+    {183, "图形按钮_撤消", "undo", "撤消"},
+    {213, "图形按钮_复制全部文本到剪切板", "copyall", "复制全部文本"},
+    {243, "图形按钮_打印", "print", "打印文件"},
+    {273, "图形按钮_设置", "settings", "选项"},
+    {303, "图形按钮_帮助", "help", "帮助"},
+    {333, "图形按钮_关于", "about", "关于"},
+    {363, "图形按钮_关闭当前", "close", "关闭本页"},
+    {393, "图形按钮_到最前", "first", "转到最前"},
+    {423, "图形按钮_最后", "last", "转到最后"},
+    {517, "图形按钮_MP3播放器", "player", "MP3播放器"},
+    {546, "图形按钮_日历", "calendar", "日历"},
+    {574, "图形按钮_报时", "announce", "报时"},
 };
 
 constexpr int kClientWidth = 782;  // client area as first laid out

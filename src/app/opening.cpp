@@ -153,6 +153,7 @@ void openCommandLine(Program& p) {
     p.store.firstPageText = text;
     p.store.firstPagePath = entries.front();
     setTabToFile(p, 0, entries.front());
+    p.window->setWindowTitle("汀页本  " + entries.front());
     if (entries.size() == 1) {
         p.filesToOpen.clear();
         refreshStatusBar(p); // it was written before the file was opened

@@ -71,6 +71,17 @@ bool writeToOwnFile(Program& p, int k) {
     return mayCutFile(p, path, p.store.textOf(k)) && writePage(p, path, p.store.textOf(k));
 }
 
+// Page k now belongs to path: its tab, its tip and the status bar say so.
+void nameAfterFile(Program& p, int k, const QString& path) {
+    platform::TabStrip& tabs = *p.window->高级选择夹_标签;
+    const QString name = fileNameOf(path);
+    const std::string bytes = platform::codepage::fromQString(name);
+    tabs.setLabel(k, k == 0 ? bytes : platform::codepage::firstBytes(bytes, 8));
+    tabs.setTip(k, name);
+    p.store.pathOf(k) = path;
+    refreshStatusBar(p);
+}
+
 } // namespace
 
 bool savePage(Program& p) {
@@ -93,11 +104,8 @@ bool savePageAt(Program& p, int k) {
     const bool written = !chosen.isEmpty() && writePage(p, chosen.front(), p.store.textOf(k));
     // A file that could not be written is not adopted: the page keeps its name and no path.
     if (written) {
-        const QString name = fileNameOf(chosen.front());
-        const std::string bytes = platform::codepage::fromQString(name);
-        tabs.setLabel(k, k == 0 ? bytes : platform::codepage::firstBytes(bytes, 8));
-        tabs.setTip(k, name);
-        p.store.pathOf(k) = chosen.front();
+        nameAfterFile(p, k, chosen.front());
+        if (k == currentPage(p)) p.window->setWindowTitle("汀页本  " + chosen.front());
     }
     suspendTopmost(p, 0);
     return written;
@@ -114,7 +122,7 @@ void savePageAs(Program& p) {
     const bool overOwnFile = !chosen.isEmpty() && sameFile(chosen.front(), p.store.pathOf(k));
     if (!chosen.isEmpty() && (!overOwnFile || mayCutFile(p, chosen.front(), p.store.textOf(k))) &&
         writePage(p, chosen.front(), p.store.textOf(k))) {
-        p.store.pathOf(k) = chosen.front();
+        nameAfterFile(p, k, chosen.front());
         p.window->setWindowTitle("汀页本 " + chosen.front());
     }
     suspendTopmost(p, 0);

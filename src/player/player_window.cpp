@@ -3,6 +3,7 @@
 #include "app/frame.h"
 #include "app/main_window.h"
 #include "platform/system/files.h"
+#include "platform/widgets/small_window.h"
 #include "player/player_settings.h"
 
 #include <QBitmap>
@@ -58,6 +59,8 @@ PlayerWindow::PlayerWindow(app::Program& program, QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint), p_(program) {
     setObjectName("PlayerWindow");
     setWindowTitle("MP3播放器");
+    // Escape closes it as every secondary window does: through the close question.
+    platform::closeOnEscape(*this);
     setWindowIcon(QIcon(":/player/icon.svg"));
     setFixedSize(kWidth, kHeight);
     QFont small = font();

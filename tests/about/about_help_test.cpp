@@ -79,6 +79,12 @@ TEST_F(AboutHelp, AboutIsShownWhereItIsAndHiddenByItsButton) {
     aw().图形按钮_关闭->click();
     EXPECT_FALSE(aw().isVisible());
     EXPECT_EQ(about::aboutWindow(program), &aw());
+    // Escape hides it too, as it does every secondary window.
+    window->button("图形按钮_关于")->click();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&aw(), &esc);
+    EXPECT_FALSE(aw().isVisible());
+    EXPECT_EQ(about::aboutWindow(program), &aw());
     // The toolbar button centres it first.
     window->button("图形按钮_关于")->click();
     EXPECT_TRUE(aw().isVisible());

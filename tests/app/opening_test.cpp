@@ -278,7 +278,7 @@ TEST_F(CommandLine, OneArgumentRelativeToTheCurrentFolder) {
     ASSERT_EQ(tabs().count(), 1);
     EXPECT_EQ(editBox().utf8(), "relative");
     EXPECT_EQ(program.store.firstPagePath, folder.path() + "/rel.txt");
-    EXPECT_EQ(window->windowTitle(), "汀页本");
+    EXPECT_EQ(window->windowTitle(), "汀页本  " + folder.path() + "/rel.txt") << "the caption names the file";
     EXPECT_EQ(pane(1), "标题:rel.txt");
     EXPECT_EQ(pane(2), folder.path() + "/rel.txt");
 }

@@ -132,7 +132,8 @@ TEST_F(Saving, ANewPageGetsItsFileFromTheDialog) {
         EXPECT_EQ(uni(tabs().label(c.tab)), QString::fromUtf8(c.label));
         EXPECT_EQ(tabs().tip(c.tab), c.name);
         EXPECT_EQ(program.store.pathOf(c.tab), path);
-        EXPECT_EQ(window->windowTitle(), caption) << "the caption waits for the next page switch";
+        EXPECT_NE(window->windowTitle(), caption);
+        EXPECT_EQ(window->windowTitle(), "汀页本  " + path) << "the caption names the file at once";
     }
 }
 
@@ -176,7 +177,7 @@ TEST_F(Saving, AFailedReplaceLeavesTheOldFileIntact) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.txt"});
 }
 
-TEST_F(Saving, SaveAsAdoptsTheNewFileAndKeepsTheTab) {
+TEST_F(Saving, SaveAsAdoptsTheNewFileAndNamesItOnTheTab) {
     const QString notes = file("notes.txt", "n");
     openChosen({notes});
     const QString copy = folder.path() + "/copy.txt";
@@ -190,8 +191,9 @@ TEST_F(Saving, SaveAsAdoptsTheNewFileAndKeepsTheTab) {
     EXPECT_EQ(bytesOf(notes), "n");
     EXPECT_EQ(window->windowTitle(), "汀页本 " + copy);
     EXPECT_EQ(program.store.firstPagePath, copy);
-    EXPECT_EQ(tabs().tip(0), "notes.txt");
-    EXPECT_EQ(uni(tabs().label(0)), "notes.tx...");
+    EXPECT_EQ(tabs().tip(0), "copy.txt");
+    EXPECT_EQ(uni(tabs().label(0)), "copy.txt");
+    EXPECT_EQ(pane(1), "标题:copy.txt");
 }
 
 TEST_F(Saving, SaveAllWritesEveryPageWithTheProgressBarRunning) {
@@ -295,4 +297,26 @@ TEST_F(Saving, AFileWithAZeroByteIsNeverCutUnasked) {
     EXPECT_EQ(bytesOf(other), "x\xff\xfe"
                               "a");
     EXPECT_EQ(bytesOf(path), utf16);
+}
+
+// Whatever writes a page to a new file names that file in the caption, the tab and the status bar.
+TEST_F(Saving, TheCaptionTabAndStatusBarNameTheFileWritten) {
+    type("x");
+    const QString first = folder.path() + "/第一.txt";
+    choose({first});
+    save();
+    EXPECT_EQ(window->windowTitle(), "汀页本  " + first);
+    EXPECT_EQ(tabs().tip(0), "第一.txt");
+    EXPECT_EQ(pane(1), "标题:第一.txt");
+
+    window->action("新建文件(&N)")->trigger();
+    type("y");
+    const QString other = folder.path() + "/另一个文件.txt";
+    choose({other});
+    window->action("另存文件(&K)")->trigger();
+    EXPECT_EQ(window->windowTitle(), "汀页本 " + other);
+    EXPECT_EQ(tabs().tip(1), "另一个文件.txt");
+    EXPECT_EQ(tabs().label(1), gbk("另一个文"));
+    EXPECT_EQ(pane(1), "标题:另一个文件.txt");
+    EXPECT_EQ(pane(2), "路径：" + other);
 }

@@ -144,7 +144,9 @@ TEST_F(PlayerWindowTest, HiddenByItsButtonAndBroughtBackWithItsPlaylist) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(&open(), &w);
     EXPECT_TRUE(w.isVisible());
-    QTest::keyClick(&w, Qt::Key_Escape); // Esc does not close it
+    answer({platform::Answer::No});
+    QTest::keyClick(&w, Qt::Key_Escape); // Esc asks, as the close button does
+    EXPECT_EQ(ui.messages().back().title, "确定退出吗？");
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(texts(w.选择列表框_文件列表1), QStringList({"a.mp3"}));
     open(); // already shown: still the one window
