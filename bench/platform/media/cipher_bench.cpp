@@ -30,7 +30,6 @@ class ChooseFile : public YesInteraction {
 
 int decryptIntoPage(int argc, char** argv, int mb) {
     QApplication application(argc, argv);
-    Q_INIT_RESOURCE(assets);
     const std::size_t size = std::size_t(mb) << 20;
     ChooseFile ui;
     {
@@ -63,6 +62,7 @@ int decryptIntoPage(int argc, char** argv, int mb) {
 } // namespace
 
 int main(int argc, char** argv) {
+    Q_INIT_RESOURCE(assets);
     if (argc > 2 && std::strcmp(argv[1], "page") == 0) return decryptIntoPage(argc, argv, std::atoi(argv[2]));
     const int mb = argc > 1 ? std::atoi(argv[1]) : 10;
     const std::string large = chineseText(std::size_t(mb) << 20);
