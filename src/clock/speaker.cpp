@@ -3,8 +3,7 @@
 #include "platform/media/audio.h"
 
 #include <QFile>
-#include <chrono>
-#include <thread>
+#include <QTimer>
 
 namespace timeclock {
 
@@ -24,8 +23,8 @@ void SoundSpeaker::play(const QString& clip) {
     (void)platform::audio::playClip(recordings_(clip));
 }
 
-void SoundSpeaker::wait(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+void SoundSpeaker::after(int ms, std::function<void()> then) {
+    QTimer::singleShot(ms, std::move(then));
 }
 
 Speaker& speaker() {

@@ -1,6 +1,7 @@
 #pragma once
-// Where an announcement's clips go. The sound output plays them and sleeps between them;
-// tests put a stand-in in its place that records what was asked.
+// Where an announcement's clips go. The sound output plays them and times the waits between
+// them on the event loop, so the window goes on while the time is spoken; tests put a
+// stand-in in its place that records what was asked.
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -13,8 +14,9 @@ class Speaker {
     // Starts a clip by name ("opening", "digit0".."digit9", "ten", "hour", "minute") and
     // returns at once; clips still playing go on.
     virtual void play(const QString& clip) = 0;
-    // Blocks the calling thread for ms milliseconds; playback goes on meanwhile.
-    virtual void wait(int ms) = 0;
+    // Runs then once ms milliseconds have passed, without blocking the caller; playback goes
+    // on meanwhile.
+    virtual void after(int ms, std::function<void()> then) = 0;
 };
 
 // The recording of a clip, the bytes of a WAV file compiled into the program.
@@ -27,7 +29,7 @@ class SoundSpeaker : public Speaker {
     using Recordings = std::function<QByteArray(const QString& clip)>;
     explicit SoundSpeaker(Recordings recordings = recordedClip) : recordings_(std::move(recordings)) {}
     void play(const QString& clip) override;
-    void wait(int ms) override;
+    void after(int ms, std::function<void()> then) override;
 
   private:
     Recordings recordings_;

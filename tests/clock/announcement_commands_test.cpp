@@ -82,3 +82,18 @@ TEST_F(Announcing, ANewPeriodRestartsTheCountdown) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return speaker.announcements() > 0; }, 5000));
     EXPECT_EQ(speaker.said.mid(0, 14).join(' '), kAt1203);
 }
+
+// The window goes on while the time is spoken, and a press meanwhile says nothing more.
+TEST_F(Announcing, SpeakingDoesNotHoldTheWindowAndAPressMeanwhileIsIgnored) {
+    startAt1203();
+    speaker.holding = true;
+    clickButton();
+    EXPECT_EQ(speaker.line(), "opening ~800") << "the button returned while the opening still sounds";
+    clickButton();
+    chooseTrayItem();
+    timer().fire();
+    speaker.release();
+    EXPECT_EQ(speaker.line(), kAt1203) << "one announcement, whole";
+    clickButton();
+    EXPECT_EQ(speaker.announcements(), 2) << "once it ended, the next press speaks again";
+}

@@ -8,8 +8,10 @@
 // that wraps the real one): the clip must sound from there, on the next buffer's edge at the
 // latest. The waits between the starts are checked in real time.
 #include "clock/announcement.h"
+
 #include "platform/media/audio.h"
 #include "support/sound_fixtures.h"
+#include <QTest>
 
 #include <QFile>
 #include <QFileInfo>
@@ -148,7 +150,9 @@ class AnnouncementOnDisk : public ::testing::Test {
     // Announces 13:45 and lets the last clip finish; returns the clips started.
     std::vector<ProbingSpeaker::Started> announce1345(ProbingSpeaker::Recordings recordings) {
         ProbingSpeaker speaker(disk_.file(), std::move(recordings));
-        timeclock::announceTime(speaker, QTime(13, 45));
+        bool done = false;
+        timeclock::announceTime(speaker, QTime(13, 45), [&] { done = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000)) << "the announcement ends";
         std::this_thread::sleep_for(1500ms);
         return speaker.started;
     }
