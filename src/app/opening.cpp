@@ -99,7 +99,10 @@ void openFiles(Program& p) {
     }
     const int step = n > 0 ? static_cast<int>(1000 / n) : 0;
     showProgressBar(p, 1);
+    const bool firstPageWasFree = p.store.firstPageText.isEmpty() && p.store.firstPagePath.isEmpty();
     fillFirstPage(p);
+    const bool filledFirstPage = firstPageWasFree && !p.store.firstPagePath.isEmpty();
+    const int tabsBefore = p.window->高级选择夹_标签->count();
 
     platform::TabStrip& tabs = *p.window->高级选择夹_标签;
     const bool firstTaken = p.firstFileTaken == 1;
@@ -113,6 +116,10 @@ void openFiles(Program& p) {
         // With the first file already taken, the loop ends on the last entry before its step.
         if (!(firstTaken && i + 1 == p.filesToOpen.size())) advanceProgress(p, step);
     }
+
+    // A file that only filled the first page while another page was shown would open unseen:
+    // the first page is shown instead.
+    if (filledFirstPage && tabs.count() == tabsBefore && currentPage(p) != 0) tabs.setCurrent(0);
 
     p.firstFileTaken = 0;
     p.filesToOpen.clear();

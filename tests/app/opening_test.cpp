@@ -99,6 +99,19 @@ TEST_F(Opening, IntoTheEmptyFirstPageThenOnNewTabs) {
     EXPECT_EQ(request.directory, folder.path());
 }
 
+// A file that fills the empty first page while another page is shown is shown at once.
+TEST_F(Opening, AFileThatFillsTheFirstPageIsShown) {
+    window->action("新建文件(&N)")->trigger();
+    window->action("新建文件(&N)")->trigger();
+    ASSERT_EQ(tabs().current(), 2);
+    const QString a = file("a.txt", "alpha");
+    openChosen({a});
+    ASSERT_EQ(tabs().count(), 3);
+    EXPECT_EQ(tabs().current(), 0);
+    EXPECT_EQ(editBox().utf8(), "alpha");
+    EXPECT_EQ(window->windowTitle(), "汀页本  " + a);
+}
+
 TEST_F(Opening, AFirstPageEmptiedByTheUserKeepsItsFile) {
     const QString a = file("a.txt", "alpha");
     openChosen({a});
