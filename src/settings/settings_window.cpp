@@ -15,10 +15,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QWindow>
-#include <algorithm>
-#include <climits>
-#include <cmath>
 
 namespace settings {
 
@@ -121,11 +119,11 @@ void SettingsWindow::build() {
 }
 
 void SettingsWindow::loadSavedState() {
-    const double v = platform::numbers::toNumber(app::readSetting(p_, kSection, "程序透明度"));
-    if (std::abs(v) > 0.0000001) {
-        const long long position = platform::numbers::truncateToInteger(255 - v);
-        滑块条1->setValue(static_cast<int>(std::clamp<long long>(position, 1, 100)));
-        app::applyOpacity(*this, platform::numbers::truncateToInteger(v));
+    const std::string opacity = app::readSetting(p_, kSection, "程序透明度");
+    if (!opacity.empty()) { // as the main window took it at start
+        const long long v = app::savedOpacity(opacity);
+        滑块条1->setValue(static_cast<int>(255 - v));
+        app::applyOpacity(*this, v);
     }
     if (app::readSetting(p_, kSection, "是否为默认") == fromQString("是"))
         选择框_默认记事本->setChecked(true);
@@ -208,8 +206,12 @@ void SettingsWindow::onIntervalEdited(const QString& text) {
     const double minutes = platform::numbers::toNumber(text);
     const long long ms = platform::numbers::truncateToInteger(minutes * 60000);
     platform::Timer& timer = *p_.window->时钟_自动报时;
-    timer.setPeriod(static_cast<int>(std::clamp<long long>(ms, 0, INT_MAX)));
+    timer.setPeriod(app::announcementPeriod(ms));
     app::writeSetting(p_, kSection, "报时时间", platform::numbers::integerToText(timer.period()));
+    if (ms > 0 && ms < timer.period()) { // less than a minute counts as one: the box says so
+        const QSignalBlocker quiet(组合框1);
+        组合框1->setEditText(minutesText(timer.period()));
+    }
 }
 
 void loadSettingsWindow(app::Program& p) {
