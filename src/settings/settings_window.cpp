@@ -190,8 +190,25 @@ void SettingsWindow::onCopyToAllClicked() {
 }
 
 void SettingsWindow::onAssociationClicked() {
+    using platform::association::OpenerResult;
     const bool on = 选择框_默认记事本->isChecked();
-    platform::association::setTextFileOpener(on, QCoreApplication::applicationFilePath());
+    const OpenerResult r =
+        platform::association::setTextFileOpener(on, QCoreApplication::applicationFilePath());
+    if (r.outcome == OpenerResult::PathRefused || r.outcome == OpenerResult::Unreadable) {
+        // Nothing was changed: the box shows what is in force and the flag stays as it was.
+        选择框_默认记事本->setChecked(!on);
+        const QString reason =
+            r.outcome == OpenerResult::PathRefused
+                ? QString("程序的路径含有换行符或制表符，桌面文件中写不下")
+                : QString("这个文件无法读取（%1），改写它会丢失其中的其他设置").arg(r.reason);
+        app::suspendTopmost(p_, 1);
+        p_.ui->message(
+            this, {QString("%1：%2\r\n原因：%3")
+                       .arg(on ? "没有设置为系统默认记事本" : "没有恢复原来的默认记事本", r.path, reason),
+                   "设置失败", platform::Buttons::Ok, platform::Icon::Error});
+        app::suspendTopmost(p_, 0);
+        return;
+    }
     app::writeSetting(p_, kSection, "是否为默认", fromQString(on ? "是" : "否"));
 }
 
