@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool libx11-dev poppler-utils sox lame
   qt6-translations-l10n desktop-file-utils dpkg-dev libxcb1-dev openbox x11-utils ccache
+  xdg-utils libglib2.0-bin
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -35,6 +35,9 @@ struct Program {
     QString cipherPassword;         // the last password typed into CipherWindow
     int cipherAlgorithm = 1;        // 1: DES, 2: RC4
     QPointer<QWidget> cipherWindow; // the open CipherWindow, if any
+    // The settings file could not be read and the user was told so; told again only after a
+    // write has succeeded (a slider drag must not bring up a message at every step).
+    bool settingsUnreadableReported = false;
 
     CommonDialog 通用对话框_打开文件;
 

@@ -9,18 +9,19 @@
 #include "platform/text/codepage.h"
 #include "platform/text/numbers.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace app {
 
 namespace {
 
 void applySavedSettings(Program& p) {
     const std::string opacity = readSetting(p, "程序设置", "程序透明度");
-    if (!opacity.empty()) applyOpacity(*p.window, platform::numbers::toInteger(opacity));
+    if (!opacity.empty()) applyOpacity(*p.window, savedOpacity(opacity));
     const std::string period = readSetting(p, "程序设置", "报时时间");
-    if (!period.empty()) {
-        const long long ms = platform::numbers::toInteger(period);
-        p.window->时钟_自动报时->setPeriod(static_cast<int>(std::clamp<long long>(ms, -1, INT32_MAX)));
-    }
+    if (!period.empty())
+        p.window->时钟_自动报时->setPeriod(announcementPeriod(platform::numbers::toInteger(period)));
     const std::string autoplay = readSetting(p, "MP3播放器", "是否自动播放背景音乐");
     if (autoplay == platform::codepage::fromQString("是")) {
         const std::string music = readSetting(p, "MP3播放器", "默认背景音乐");
@@ -36,6 +37,15 @@ void applySavedSettings(Program& p) {
 void applyOpacity(QWidget& window, long long value) {
     if (value < 0 || value > 255) value = 255;
     window.setWindowOpacity(static_cast<double>(value) / 255.0);
+}
+
+long long savedOpacity(const std::string& text) {
+    return std::clamp(platform::numbers::toInteger(text), kLeastOpacity, kMostOpacity);
+}
+
+int announcementPeriod(long long ms) {
+    if (ms <= 0) return 0;
+    return static_cast<int>(std::clamp<long long>(ms, kShortestAnnouncementPeriod, INT32_MAX));
 }
 
 void onMainWindowCreated(Program& p) {

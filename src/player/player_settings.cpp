@@ -13,8 +13,8 @@ QString readSetting(const app::Program& p, const char* key) {
     return platform::codepage::toQString(app::readSetting(p, kSection, key));
 }
 
-void writeSetting(const app::Program& p, const char* key, const QString& value) {
-    app::writeSetting(p, kSection, key, platform::codepage::fromQString(value));
+bool writeSetting(app::Program& p, const char* key, const QString& value) {
+    return app::writeSetting(p, kSection, key, platform::codepage::fromQString(value));
 }
 
 } // namespace player

@@ -5,6 +5,7 @@
 namespace player {
 
 QString readSetting(const app::Program& p, const char* key);
-void writeSetting(const app::Program& p, const char* key, const QString& value);
+// False when the value was refused (a line break): the setting is not taken.
+bool writeSetting(app::Program& p, const char* key, const QString& value);
 
 } // namespace player

@@ -9,11 +9,15 @@
 namespace player {
 
 void PlayerWindow::chooseMusicFolder() {
+    const QString shown = 编辑框_音乐文件夹->text();
     const std::optional<QString> chosen =
         p_.ui->folderDialog(this, "请选择你的音乐存放目录。", 编辑框_音乐文件夹->text());
-    // A cancel empties the box but keeps the stored folder.
+    // A cancel empties the box but keeps the stored folder; a folder the settings file refuses
+    // leaves the box as it was.
     编辑框_音乐文件夹->setText(chosen.value_or(QString()));
-    if (!编辑框_音乐文件夹->text().isEmpty()) writeSetting(p_, "默认音乐文件夹", 编辑框_音乐文件夹->text());
+    if (!编辑框_音乐文件夹->text().isEmpty() &&
+        !writeSetting(p_, "默认音乐文件夹", 编辑框_音乐文件夹->text()))
+        编辑框_音乐文件夹->setText(shown);
 }
 
 void PlayerWindow::chooseBackgroundMusic() {
@@ -27,8 +31,10 @@ void PlayerWindow::chooseBackgroundMusic() {
     dialog.directory = folder;
     const QStringList chosen = dialog.show(p_);
     if (!chosen.isEmpty()) {
+        const QString shown = 编辑框_背景音乐->text();
         编辑框_背景音乐->setText(chosen.front());
-        if (!编辑框_背景音乐->text().isEmpty()) writeSetting(p_, "默认背景音乐", 编辑框_背景音乐->text());
+        if (!编辑框_背景音乐->text().isEmpty() && !writeSetting(p_, "默认背景音乐", 编辑框_背景音乐->text()))
+            编辑框_背景音乐->setText(shown); // refused: the box shows what is in force
     }
     // The shared dialog goes back to text files for its other users.
     dialog.filter = app::kTextFileFilter;

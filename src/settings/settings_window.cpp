@@ -15,10 +15,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QWindow>
-#include <algorithm>
-#include <climits>
-#include <cmath>
 
 namespace settings {
 
@@ -121,11 +119,11 @@ void SettingsWindow::build() {
 }
 
 void SettingsWindow::loadSavedState() {
-    const double v = platform::numbers::toNumber(app::readSetting(p_, kSection, "程序透明度"));
-    if (std::abs(v) > 0.0000001) {
-        const long long position = platform::numbers::truncateToInteger(255 - v);
-        滑块条1->setValue(static_cast<int>(std::clamp<long long>(position, 1, 100)));
-        app::applyOpacity(*this, platform::numbers::truncateToInteger(v));
+    const std::string opacity = app::readSetting(p_, kSection, "程序透明度");
+    if (!opacity.empty()) { // as the main window took it at start
+        const long long v = app::savedOpacity(opacity);
+        滑块条1->setValue(static_cast<int>(255 - v));
+        app::applyOpacity(*this, v);
     }
     if (app::readSetting(p_, kSection, "是否为默认") == fromQString("是"))
         选择框_默认记事本->setChecked(true);
@@ -192,8 +190,25 @@ void SettingsWindow::onCopyToAllClicked() {
 }
 
 void SettingsWindow::onAssociationClicked() {
+    using platform::association::OpenerResult;
     const bool on = 选择框_默认记事本->isChecked();
-    platform::association::setTextFileOpener(on, QCoreApplication::applicationFilePath());
+    const OpenerResult r =
+        platform::association::setTextFileOpener(on, QCoreApplication::applicationFilePath());
+    if (r.outcome == OpenerResult::PathRefused || r.outcome == OpenerResult::Unreadable) {
+        // Nothing was changed: the box shows what is in force and the flag stays as it was.
+        选择框_默认记事本->setChecked(!on);
+        const QString reason =
+            r.outcome == OpenerResult::PathRefused
+                ? QString("程序的路径含有换行符或制表符，桌面文件中写不下")
+                : QString("这个文件无法读取（%1），改写它会丢失其中的其他设置").arg(r.reason);
+        app::suspendTopmost(p_, 1);
+        p_.ui->message(
+            this, {QString("%1：%2\r\n原因：%3")
+                       .arg(on ? "没有设置为系统默认记事本" : "没有恢复原来的默认记事本", r.path, reason),
+                   "设置失败", platform::Buttons::Ok, platform::Icon::Error});
+        app::suspendTopmost(p_, 0);
+        return;
+    }
     app::writeSetting(p_, kSection, "是否为默认", fromQString(on ? "是" : "否"));
 }
 
@@ -208,8 +223,12 @@ void SettingsWindow::onIntervalEdited(const QString& text) {
     const double minutes = platform::numbers::toNumber(text);
     const long long ms = platform::numbers::truncateToInteger(minutes * 60000);
     platform::Timer& timer = *p_.window->时钟_自动报时;
-    timer.setPeriod(static_cast<int>(std::clamp<long long>(ms, 0, INT_MAX)));
+    timer.setPeriod(app::announcementPeriod(ms));
     app::writeSetting(p_, kSection, "报时时间", platform::numbers::integerToText(timer.period()));
+    if (ms > 0 && ms < timer.period()) { // less than a minute counts as one: the box says so
+        const QSignalBlocker quiet(组合框1);
+        组合框1->setEditText(minutesText(timer.period()));
+    }
 }
 
 void loadSettingsWindow(app::Program& p) {

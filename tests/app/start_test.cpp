@@ -55,14 +55,20 @@ TEST_F(Start, SettingsReadAtStart) {
         int period;
         bool music;
     } cases[] = {
-        {"opacity in range", "[程序设置]\r\n程序透明度=128\r\n", 128 / 255.0, 1800000, false},
-        {"opacity above range", "[程序设置]\r\n程序透明度=300\r\n", 1.0, 1800000, false},
-        {"opacity below range", "[程序设置]\r\n程序透明度=-5\r\n", 1.0, 1800000, false},
-        {"opacity not a number", "[程序设置]\r\n程序透明度=abc\r\n", 0.0, 1800000, false},
+        // Opacity is kept within the slider's range, 155 to 254: the window never disappears.
+        {"opacity in range", "[程序设置]\r\n程序透明度=200\r\n", 200 / 255.0, 1800000, false},
+        {"opacity below the slider's range", "[程序设置]\r\n程序透明度=128\r\n", 155 / 255.0, 1800000, false},
+        {"opacity 0", "[程序设置]\r\n程序透明度=0\r\n", 155 / 255.0, 1800000, false},
+        {"opacity above range", "[程序设置]\r\n程序透明度=300\r\n", 254 / 255.0, 1800000, false},
+        {"opacity negative", "[程序设置]\r\n程序透明度=-5\r\n", 155 / 255.0, 1800000, false},
+        {"opacity not a number", "[程序设置]\r\n程序透明度=abc\r\n", 155 / 255.0, 1800000, false},
         {"opacity with a fraction", "[程序设置]\r\n程序透明度=200.9\r\n", 200 / 255.0, 1800000, false},
         {"empty values keep the defaults", "[程序设置]\r\n程序透明度=\r\n报时时间=\r\n", 1.0, 1800000, false},
         {"announcement every 90 seconds", "[程序设置]\r\n报时时间=90000\r\n", 1.0, 90000, false},
         {"announcement not a number stops it", "[程序设置]\r\n报时时间=x\r\n", 1.0, 0, false},
+        {"announcement negative stops it", "[程序设置]\r\n报时时间=-60000\r\n", 1.0, 0, false},
+        {"announcement every millisecond: once a minute", "[程序设置]\r\n报时时间=1\r\n", 1.0, 60000, false},
+        {"announcement under a minute: once a minute", "[程序设置]\r\n报时时间=59999\r\n", 1.0, 60000, false},
         {"music on", "[MP3播放器]\r\n是否自动播放背景音乐=是\r\n默认背景音乐=/m/歌.mp3\r\n", 1.0, 1800000,
          true},
         {"music off", "[MP3播放器]\r\n是否自动播放背景音乐=否\r\n默认背景音乐=/m/歌.mp3\r\n", 1.0, 1800000,

@@ -153,11 +153,16 @@ TEST_F(SettingsWindowTest, CopyToAllPages) {
 
 TEST_F(SettingsWindowTest, IntervalTextsSetTheTimerAndAreWritten) {
     start();
+    // Less than a minute counts as one minute, and the box says so.
     const struct {
         const char* text;
         int period;
+        const char* shown;
     } cases[] = {
-        {"120", 7200000}, {"1.5", 90000}, {"abc", 0}, {"-5", 0}, {"", 0}, {"１０", 600000}, {"0.5分", 30000},
+        {"120", 7200000, "120"}, {"1.5", 90000, "1.5"}, {"abc", 0, "abc"},
+        {"-5", 0, "-5"},         {"", 0, ""},           {"１０", 600000, "１０"},
+        {"0.5分", 60000, "1"},   {"0.05", 60000, "1"},  {"0", 0, "0"},
+        {"1", 60000, "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -165,7 +170,13 @@ TEST_F(SettingsWindowTest, IntervalTextsSetTheTimerAndAreWritten) {
         EXPECT_EQ(window->时钟_自动报时->period(), c.period);
         EXPECT_EQ(window->时钟_自动报时->isRunning(), c.period > 0);
         EXPECT_EQ(settingsBytes(), g("[程序设置]\r\n报时时间=") + std::to_string(c.period) + "\r\n");
+        EXPECT_EQ(sw().组合框1->currentText(), QString::fromUtf8(c.shown));
     }
+    // Typed key by key, a fraction of a minute ends as one minute.
+    sw().组合框1->lineEdit()->clear();
+    QTest::keyClicks(sw().组合框1->lineEdit(), "0.05");
+    EXPECT_EQ(window->时钟_自动报时->period(), 60000);
+    EXPECT_EQ(sw().组合框1->currentText(), "1");
     // Picking from the list, and typing.
     sw().组合框1->setCurrentIndex(7);
     EXPECT_EQ(sw().组合框1->currentText(), "120");
@@ -188,10 +199,19 @@ TEST_F(SettingsWindowTest, MinutesAreShownWithThirteenDigitsAndNoTrailingZeros) 
 }
 
 TEST_F(SettingsWindowTest, SavedIntervalIsShownAtStart) {
-    writeSettings(g("[程序设置]\r\n报时时间=90000\r\n"));
-    start();
-    EXPECT_EQ(sw().组合框1->currentText(), "1.5");
-    EXPECT_EQ(window->时钟_自动报时->period(), 90000);
+    const struct {
+        const char* value;
+        int period;
+        const char* shown;
+    } cases[] = {{"90000", 90000, "1.5"}, {"1", 60000, "1"}, {"0", 0, "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        writeSettings(g("[程序设置]\r\n报时时间=") + c.value + "\r\n");
+        start();
+        EXPECT_EQ(sw().组合框1->currentText(), c.shown);
+        EXPECT_EQ(window->时钟_自动报时->period(), c.period);
+        window.reset();
+    }
 }
 
 TEST_F(SettingsWindowTest, SliderSetsBothWindowsAndWritesAtOnce) {
@@ -219,7 +239,9 @@ TEST_F(SettingsWindowTest, SavedOpacityAtStart) {
         int position;
         double opacity; // of the settings window
     } cases[] = {
-        {"200", 55, 200 / 255.0}, {"0", 1, 1.0}, {"255", 1, 1.0}, {"100", 100, 100 / 255.0}, {"300", 1, 1.0},
+        // Kept within the slider's range, 155 to 254.
+        {"200", 55, 200 / 255.0},  {"0", 100, 155 / 255.0}, {"255", 1, 254 / 255.0},
+        {"100", 100, 155 / 255.0}, {"300", 1, 254 / 255.0}, {"abc", 100, 155 / 255.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

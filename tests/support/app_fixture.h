@@ -18,6 +18,8 @@ class AppFixture : public ::testing::Test {
     ScriptedInteraction ui;
     app::Program program;
     std::unique_ptr<app::MainWindow> window;
+    // The folder the program runs from; the test's own folder when empty.
+    QString programFolder;
 
     // Writes the settings file before the window is created.
     void writeSettings(const std::string& bytes) {
@@ -28,7 +30,7 @@ class AppFixture : public ::testing::Test {
 
     void start(const QStringList& arguments = {}) {
         program.ui = &ui;
-        program.programDirectory = folder.path();
+        program.programDirectory = programFolder.isEmpty() ? folder.path() : programFolder;
         program.arguments = arguments;
         app::startReadingCommandLine(program); // as the program's start does
         window = std::make_unique<app::MainWindow>(program);

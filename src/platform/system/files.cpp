@@ -210,6 +210,8 @@ WriteResult writeFile(const QString& path, std::string_view bytes, WriteMode wri
         if (replacing && S_ISLNK(st.st_mode)) return failure(ELOOP);
         if (::lstat(folderName.constData(), &folder) != 0) return failure(errno);
         if (!S_ISDIR(folder.st_mode) || folder.st_uid != ::geteuid()) return failure(EACCES);
+        // A file of the program's own that belongs to someone else is not ours to replace.
+        if (replacing && st.st_uid != ::geteuid()) return failure(EACCES);
     }
     // A file without any write permission was made read-only on purpose, even for root.
     if (replacing &&
@@ -269,9 +271,27 @@ bool isWritableFolder(const QString& folder) {
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(name.constData(), W_OK) == 0;
 }
 
+namespace {
+
+// Whether the name is the user's own and nobody else may change what it holds: a folder or
+// file that belongs to the user, that neither its group nor others may write, and that is no
+// symbolic link (which anyone who could write the folder might have put there).
+bool isUnshared(const QByteArray& name) {
+    struct stat st {};
+    return ::lstat(name.constData(), &st) == 0 && !S_ISLNK(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+} // namespace
+
 QString settingsFilePath(const QString& programDirectory) {
     const QString beside = programDirectory + "/ConfigQdx.INI";
-    if (exists(beside) || isWritableFolder(programDirectory)) return beside;
+    const QByteArray besideName = QFile::encodeName(beside);
+    struct stat st {};
+    const bool there = ::lstat(besideName.constData(), &st) == 0;
+    if (isUnshared(QFile::encodeName(programDirectory)) &&
+        (there ? isUnshared(besideName) : isWritableFolder(programDirectory)))
+        return beside;
     QString config = QFile::decodeName(qgetenv("XDG_CONFIG_HOME"));
     if (config.isEmpty() || !config.startsWith('/')) config = QDir::homePath() + "/.config";
     return config + "/tingyeben/ConfigQdx.INI";

@@ -58,7 +58,8 @@ enum class WriteMode {
     // A user's document: a symbolic link is written through to the file it names.
     Document,
     // A file of the program's own in a folder of the user's: never written through a
-    // symbolic link, and only into a folder that belongs to the user.
+    // symbolic link, only into a folder that belongs to the user, and never over a file that
+    // belongs to someone else.
     Private,
 };
 
@@ -78,9 +79,11 @@ QString programDirectory();
 // as closed even for root, as a read-only file does.
 bool isWritableFolder(const QString& folder);
 
-// The settings file: beside the executable when that folder is writable or the file is
-// already there (a portable copy); installed into a folder the user cannot write, in
-// $XDG_CONFIG_HOME/tingyeben (default ~/.config/tingyeben).
+// The settings file: beside the executable (a portable copy) when that folder belongs to the
+// user and no one else may write it, and the file there, if any, is no link, belongs to the
+// user and no one else may write it either; when the file is not there yet, the user must be
+// able to make it. Anywhere else (installed, or in a folder others share) it is
+// $XDG_CONFIG_HOME/tingyeben/ConfigQdx.INI (default ~/.config/tingyeben).
 QString settingsFilePath(const QString& programDirectory);
 
 // Where the file dialogs start: the program's folder when the user may write there, else the

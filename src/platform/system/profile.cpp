@@ -4,7 +4,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace platform::profile {
@@ -110,6 +116,31 @@ Found locate(std::string_view s, const std::vector<Line>& lines, std::string_vie
     return f;
 }
 
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// An exclusive flock on a file of its own for as long as it lives. The lock file is never
+// removed (a removed lock file would let two writers lock two different files). Where it
+// cannot be made (a folder the user may not write), the change goes ahead without it.
+class FileLock {
+  public:
+    explicit FileLock(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)) {
+        if (fd_ < 0) return;
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FileLock() {
+        if (fd_ >= 0) ::close(fd_); // closing releases the lock
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+  private:
+    int fd_;
+};
+
 } // namespace
 
 std::string readFromText(std::string_view content, std::string_view section, std::string_view key) {
@@ -150,14 +181,49 @@ std::string writeToText(std::string_view content, std::string_view section, std:
     return out;
 }
 
-std::string read(const QString& file, std::string_view section, std::string_view key) {
-    return readFromText(files::readAll(file), section, key);
+FileRead readFile(const QString& path) {
+    auto unreadable = [](const QString& reason) { return FileRead{FileRead::Unreadable, {}, reason}; };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        return unreadable(systemReason(errno));
+    }
+    FileRead got{FileRead::Read, {}, {}};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        got = unreadable(systemReason(errno));
+    } else if (!S_ISREG(st.st_mode)) {
+        got = unreadable(QString::fromUtf8("不是普通文件"));
+    } else {
+        char buffer[1 << 16];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) got = unreadable(systemReason(errno));
+            if (n <= 0) break;
+            got.bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return got;
 }
 
-bool write(const QString& file, std::string_view section, std::string_view key, std::string_view value) {
-    const std::string content = files::readAll(file); // every byte, zero bytes included
-    QDir().mkpath(QFileInfo(file).absolutePath());    // the per-user folder, on the first write
-    return files::writeFile(file, writeToText(content, section, key, value)).ok;
+std::string read(const QString& file, std::string_view section, std::string_view key) {
+    return readFromText(readFile(file).bytes, section, key);
+}
+
+WriteResult write(const QString& file, std::string_view section, std::string_view key,
+                  std::string_view value) {
+    for (std::string_view text : {section, key, value})
+        if (text.find_first_of("\r\n") != std::string_view::npos) return {WriteResult::LineBreak, {}};
+    QDir().mkpath(QFileInfo(file).absolutePath()); // the per-user folder, on the first write
+    const FileLock lock(file + ".lock");
+    const FileRead before = readFile(file); // every byte, zero bytes included
+    if (before.state == FileRead::Unreadable) return {WriteResult::Unreadable, before.reason};
+    const files::WriteResult written =
+        files::writeFile(file, writeToText(before.bytes, section, key, value), files::WriteMode::Private);
+    if (!written.ok) return {WriteResult::Failed, written.reason};
+    return {WriteResult::Written, {}};
 }
 
 } // namespace platform::profile

@@ -1,11 +1,13 @@
 #include "platform/system/text_association.h"
 
 #include "platform/system/files.h"
+#include "platform/system/profile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <map>
 #include <vector>
 
 namespace platform::association {
@@ -58,24 +60,26 @@ std::optional<std::string_view> valueOf(std::string_view line, std::string_view 
 
 struct Found {
     std::vector<Line> lines;
-    int section = -1;   // index of the section header
-    int key = -1;       // index of the key's line
-    int lastEntry = -1; // last non-blank line of the section
+    int section = -1;      // index of the first section header
+    int lastEntry = -1;    // last non-blank line of that section
+    std::vector<int> keys; // every line of the key, in every such section, in order
 };
 
 Found find(std::string_view list, std::string_view mime) {
-    Found f{splitLines(list)};
-    bool inSection = false;
+    Found f;
+    f.lines = splitLines(list);
+    bool inSection = false, inFirst = false;
     for (int i = 0; i < static_cast<int>(f.lines.size()); ++i) {
         const std::string_view text = f.lines[i].text;
         if (isSectionHeader(text)) {
-            inSection = f.section < 0 && trimmed(text) == kSection; // the first such section counts
-            if (inSection) f.section = f.lastEntry = i;
+            inSection = trimmed(text) == kSection;
+            inFirst = inSection && f.section < 0;
+            if (inFirst) f.section = f.lastEntry = i;
             continue;
         }
         if (!inSection) continue;
-        if (!trimmed(text).empty()) f.lastEntry = i;
-        if (f.key < 0 && valueOf(text, mime)) f.key = i;
+        if (inFirst && !trimmed(text).empty()) f.lastEntry = i;
+        if (valueOf(text, mime)) f.keys.push_back(i);
     }
     return f;
 }
@@ -86,14 +90,17 @@ std::string_view lineEndOf(const std::vector<Line>& lines) {
     return "\n";
 }
 
-std::string join(const std::vector<Line>& lines, int skip, int replaceAt, const std::string& replacement,
-                 int insertAfter, const std::string& insertion) {
+// The lines again, line i replaced by replaced[i] where there is one (nothing: the line goes),
+// and insertion on a line of its own after line insertAfter.
+std::string join(const std::vector<Line>& lines, const std::map<int, std::optional<std::string>>& replaced,
+                 int insertAfter = -1, const std::string& insertion = {}) {
     std::string out;
     const std::string_view eol = lineEndOf(lines);
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
         const Line& l = lines[i];
-        if (i == skip) continue;
-        out += i == replaceAt ? std::string_view(replacement) : l.text;
+        const auto r = replaced.find(i);
+        if (r != replaced.end() && !r->second) continue;
+        out += r != replaced.end() ? std::string_view(*r->second) : l.text;
         // A line that gets a line after it needs its own end even when it was the last.
         out += l.end.empty() && (i == insertAfter || i + 1 < static_cast<int>(lines.size())) ? eol : l.end;
         if (i == insertAfter) out += insertion + std::string(eol);
@@ -107,40 +114,34 @@ QString homeSubfolder(const char* variable, const char* fallback) {
     return QDir::homePath() + fallback;
 }
 
-std::string escapedForExec(const QString& executable) {
-    // Quoted argument rules of desktop entries, then the escapes of a string value.
-    std::string quoted = "\"";
-    for (char c : executable.toUtf8().toStdString()) {
-        if (c == '\\')
-            quoted += "\\\\\\\\"; // escaped in the argument, and each of the two again in the value
-        else if (c == '"' || c == '`' || c == '$')
-            quoted += "\\\\" + std::string(1, c);
-        else if (c == '%')
-            quoted += "%%";
-        else
-            quoted += c;
-    }
-    return quoted + "\"";
-}
+// Characters that make the Desktop Entry Specification quote an argument.
+constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
 
-bool writeBytes(const QString& path, const std::string& bytes) {
+OpenerResult writeBytes(const QString& path, const std::string& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return files::writeFile(path, bytes).ok;
+    const files::WriteResult r = files::writeFile(path, bytes);
+    if (r.ok) return {OpenerResult::Done, {}, {}};
+    return {OpenerResult::Failed, path, r.reason};
 }
 
 } // namespace
 
 std::optional<std::string> defaultFor(std::string_view list, std::string_view mime) {
     const Found f = find(list, mime);
-    if (f.key < 0) return std::nullopt;
-    return std::string(*valueOf(f.lines[f.key].text, mime));
+    if (f.keys.empty()) return std::nullopt;
+    return std::string(*valueOf(f.lines[f.keys.back()].text, mime));
 }
 
 std::string withDefault(std::string_view list, std::string_view mime, std::string_view value) {
     const Found f = find(list, mime);
     const std::string line = std::string(mime) + "=" + std::string(value);
-    if (f.key >= 0) return join(f.lines, -1, f.key, line, -1, {});
-    if (f.section >= 0) return join(f.lines, -1, -1, {}, f.lastEntry, line);
+    if (!f.keys.empty()) {
+        std::map<int, std::optional<std::string>> replaced;
+        for (int k : f.keys)
+            replaced[k] = line;
+        return join(f.lines, replaced);
+    }
+    if (f.section >= 0) return join(f.lines, {}, f.lastEntry, line);
     std::string out(list);
     const std::string eol(lineEndOf(f.lines));
     if (!out.empty() && !out.ends_with('\n')) out += eol;
@@ -149,20 +150,50 @@ std::string withDefault(std::string_view list, std::string_view mime, std::strin
     return out + std::string(kSection) + eol + line + eol;
 }
 
-std::string withoutDefault(std::string_view list, std::string_view mime) {
+std::string withDefaultReplaced(std::string_view list, std::string_view mime, std::string_view from,
+                                std::string_view to) {
     const Found f = find(list, mime);
-    if (f.key < 0) return std::string(list);
-    return join(f.lines, f.key, -1, {}, -1, {});
+    std::map<int, std::optional<std::string>> replaced;
+    for (int k : f.keys)
+        if (*valueOf(f.lines[k].text, mime) == from)
+            replaced[k] =
+                to.empty() ? std::nullopt : std::optional(std::string(mime) + "=" + std::string(to));
+    if (replaced.empty()) return std::string(list);
+    return join(f.lines, replaced);
 }
 
-std::string desktopEntry(const QString& executable, std::string_view previousDefault) {
+std::optional<std::string> execValue(const QString& executable) {
+    const std::string path = executable.toUtf8().toStdString();
+    if (path.empty()) return std::nullopt;
+    for (char c : path)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
+    // A literal percent sign is doubled, quoted or not (field codes are expanded first).
+    const bool quote = path.find_first_of(kReserved) != std::string::npos;
+    std::string arg = quote ? "\"" : "";
+    for (char c : path) {
+        if (c == '%')
+            arg += "%%";
+        else if (quote && c == '\\')
+            arg += "\\\\\\\\"; // escaped in the quoted argument, and each of the two again in the value
+        else if (quote && (c == '"' || c == '`' || c == '$'))
+            arg += "\\\\" + std::string(1, c);
+        else
+            arg += c;
+    }
+    if (quote) arg += "\"";
+    return arg + " %F";
+}
+
+std::optional<std::string> desktopEntry(const QString& executable, std::string_view previousDefault) {
+    const std::optional<std::string> exec = execValue(executable);
+    if (!exec) return std::nullopt;
     std::string entry = "[Desktop Entry]\n"
                         "Type=Application\n"
                         "Name=汀页本\n"
                         "Comment=多页纯文本编辑器\n"
                         "Exec=" +
-                        escapedForExec(executable) +
-                        " %f\n"
+                        *exec +
+                        "\n"
                         "Icon=accessories-text-editor\n"
                         "Terminal=false\n"
                         "Categories=Utility;TextEditor;\n"
@@ -188,40 +219,48 @@ QString mimeAppsPath() {
 
 #ifdef Q_OS_WIN
 
-bool setTextFileOpener(bool on, const QString& executable) {
+OpenerResult setTextFileOpener(bool on, const QString& executable) {
     const QString command = on ? "\"" + QDir::toNativeSeparators(executable) + "\" \"%1\""
                                : QStringLiteral("C:\\WINDOWS\\notepad.exe %1");
     QSettings key("HKEY_CLASSES_ROOT\\txtfile\\shell\\open\\command", QSettings::NativeFormat);
     key.setValue(".", command);
     key.sync();
-    return key.status() == QSettings::NoError;
+    if (key.status() == QSettings::NoError) return {OpenerResult::Done, {}, {}};
+    return {OpenerResult::Failed, key.fileName(), {}};
 }
 
 #else
 
-bool setTextFileOpener(bool on, const QString& executable) {
+OpenerResult setTextFileOpener(bool on, const QString& executable) {
     const QString entryPath = desktopEntryPath();
     const QString listPath = mimeAppsPath();
-    const std::string list = files::readAll(listPath);
-    const std::optional<std::string> current = defaultFor(list, kTextMime);
+    // Both files are read before anything is written: one that cannot be read stops it all.
+    const profile::FileRead list = profile::readFile(listPath);
+    if (list.state == profile::FileRead::Unreadable) return {OpenerResult::Unreadable, listPath, list.reason};
+    const profile::FileRead entry = profile::readFile(entryPath);
+    if (entry.state == profile::FileRead::Unreadable)
+        return {OpenerResult::Unreadable, entryPath, entry.reason};
+    const std::optional<std::string> current = defaultFor(list.bytes, kTextMime);
     const bool oursNow = current && *current == kDesktopId;
-    const std::string remembered = previousDefaultIn(files::readAll(entryPath));
+    const std::string remembered = previousDefaultIn(entry.bytes);
     if (on) {
         // Ticking again keeps what was there before the first tick.
         const std::string previous = oursNow ? remembered : current.value_or(std::string());
-        bool ok = writeBytes(entryPath, desktopEntry(executable, previous));
-        if (!oursNow) ok = writeBytes(listPath, withDefault(list, kTextMime, kDesktopId)) && ok;
-        return ok;
+        const std::optional<std::string> ours = desktopEntry(executable, previous);
+        if (!ours) return {OpenerResult::PathRefused, executable, {}};
+        OpenerResult r = writeBytes(entryPath, *ours);
+        const std::string updated = withDefault(list.bytes, kTextMime, kDesktopId);
+        if (r.ok() && updated != list.bytes) r = writeBytes(listPath, updated);
+        return r;
     }
-    bool ok = true;
-    if (oursNow) {
-        const std::string restored =
-            remembered.empty() ? withoutDefault(list, kTextMime) : withDefault(list, kTextMime, remembered);
-        ok = writeBytes(listPath, restored);
-    }
-    // A default someone else set since is theirs; our entry goes either way.
-    if (QFile::exists(entryPath)) ok = QFile::remove(entryPath) && ok;
-    return ok;
+    // A default someone else set since is theirs: only lines that name us are given back.
+    OpenerResult r{OpenerResult::Done, {}, {}};
+    const std::string restored = withDefaultReplaced(list.bytes, kTextMime, kDesktopId, remembered);
+    if (restored != list.bytes) r = writeBytes(listPath, restored);
+    // Our entry goes once no default names it any more.
+    if (r.ok() && QFile::exists(entryPath) && !QFile::remove(entryPath))
+        r = {OpenerResult::Failed, entryPath, {}};
+    return r;
 }
 
 #endif

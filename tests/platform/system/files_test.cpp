@@ -226,6 +226,11 @@ TEST_F(Files, PrivateWritesRefuseLinksAndForeignFolders) {
         r = files::writeFile(at("theirs/review.txt"), "review", files::WriteMode::Private);
         EXPECT_FALSE(r.ok) << "a folder of another user";
         EXPECT_FALSE(QFileInfo::exists(at("theirs/review.txt")));
+        put(at("given-away.txt"), "theirs");
+        ASSERT_EQ(::chown(QFile::encodeName(at("given-away.txt")).constData(), 65534, 65534), 0);
+        r = files::writeFile(at("given-away.txt"), "review", files::WriteMode::Private);
+        EXPECT_FALSE(r.ok) << "a file of another user";
+        EXPECT_EQ(get(at("given-away.txt")), "theirs");
     }
 }
 

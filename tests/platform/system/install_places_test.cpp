@@ -75,7 +75,7 @@ TEST(InstallPlaces, TheSettingsFileStaysBesideAPortableCopyOnly) {
     // The per-user folder is made by the first write, and the setting is read back.
     qunsetenv("XDG_CONFIG_HOME");
     const QString path = files::settingsFilePath(closed);
-    ASSERT_TRUE(profile::write(path, "section", "key", "value"));
+    ASSERT_TRUE(profile::write(path, "section", "key", "value").ok());
     EXPECT_EQ(profile::read(path, "section", "key"), "value");
     QFile::setPermissions(closed, readOnly | QFileDevice::WriteOwner);
     QFile::setPermissions(closedWithFile, readOnly | QFileDevice::WriteOwner);

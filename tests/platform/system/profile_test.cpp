@@ -60,7 +60,7 @@ TEST(Profile, WritesChangeOnlyTheLineTheyMust) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.before.data(), static_cast<qint64>(c.before.size()));
         }
-        ASSERT_TRUE(profile::write(path, c.section, c.key, c.value)) << c.what;
+        ASSERT_TRUE(profile::write(path, c.section, c.key, c.value).ok()) << c.what;
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll().toStdString(), c.after) << c.what;
@@ -83,6 +83,11 @@ TEST(Profile, Reads) {
     for (const auto& c : cases)
         EXPECT_EQ(profile::readFromText(file, c.section, c.key), c.value) << c.section << "/" << c.key;
     EXPECT_EQ(profile::read("/nonexistent/ConfigQdx.INI", "a", "x"), "");
+    // A lone CR ends no line: the key keeps it, and no section or key starts after it.
+    const std::string loneCr = "[a]\r\nx=one\r[d]\rtwo=2\r\n";
+    EXPECT_EQ(profile::readFromText(loneCr, "a", "x"), "one\r[d]\rtwo=2");
+    EXPECT_EQ(profile::readFromText(loneCr, "a", "two"), "");
+    EXPECT_EQ(profile::readFromText(loneCr, "d", "two"), "");
 }
 
 TEST(Profile, FilesThatAreNoIniFiles) {
