@@ -81,3 +81,21 @@ TEST_F(Utf8Pages, PastingBetweenEncodingsCarriesTheCharacters) {
         EXPECT_EQ(after.substr(gained.size()), before);
     }
 }
+
+TEST_F(Utf8Pages, ShortTextsValidInBothEncodingsOpenInTheOneTheyWereSavedIn) {
+    // 鲁迅 in GBK is also valid UTF-8 ("³Ѹ"); café in UTF-8 is also two bytes of GB2312.
+    const std::string note = gbk("鲁迅\r\n"), word = "caf\xc3\xa9\r\n";
+    const QString n = file("n.txt", note), w = file("w.txt", word);
+    openChosen({n, w});
+    EXPECT_EQ(window->encodingPane->text(), "UTF-8");
+    EXPECT_EQ(editBox().utf8(), word);
+    tabs().setCurrent(0);
+    EXPECT_EQ(window->encodingPane->text(), "GBK");
+    EXPECT_EQ(editBox().utf8(), "鲁迅\r\n");
+
+    save();
+    EXPECT_EQ(bytesOf(n), note) << "back byte for byte";
+    type("汉");
+    save();
+    EXPECT_EQ(bytesOf(n), "\xba\xba" + note) << "typing goes on in GBK";
+}

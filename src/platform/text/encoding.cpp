@@ -2,6 +2,7 @@
 
 #include "platform/text/codepage.h"
 
+#include <QChar>
 #include <cstdint>
 
 namespace platform {
@@ -10,9 +11,185 @@ QString encodingName(Encoding encoding) {
     return encoding == Encoding::Utf8 ? "UTF-8" : "GBK";
 }
 
+namespace {
+
+// Ideographs and their extensions, CJK radicals, symbols and punctuation, kana, bopomofo,
+// hangul, the vertical, compatibility, small, full-width and half-width forms.
+bool isCjk(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xA960 && c <= 0xA97F) ||
+           (c >= 0xAC00 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE10 && c <= 0xFE1F) ||
+           (c >= 0xFE30 && c <= 0xFE6F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x1AFF0 && c <= 0x1B16F) ||
+           (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+enum class Kind { Cjk, Letter, Modifier, Mark, Symbol, Never };
+
+Kind kindOf(char32_t c) {
+    if (isCjk(c)) return Kind::Cjk;
+    switch (QChar::category(c)) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Other:
+    case QChar::Number_DecimalDigit:
+        return Kind::Letter;
+    case QChar::Letter_Modifier:
+        return Kind::Modifier;
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+        return Kind::Mark;
+    case QChar::Other_Control:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Other_Surrogate:
+        return Kind::Never;
+    default:
+        return Kind::Symbol;
+    }
+}
+
+// The script a letter or mark ties its word to; 0 for those that go with any (µ, most marks).
+int scriptOf(char32_t c) {
+    const QChar::Script script = QChar::script(c);
+    return script == QChar::Script_Common || script == QChar::Script_Inherited ||
+                   script == QChar::Script_Unknown
+               ? 0
+               : script;
+}
+
+bool isAsciiLetter(unsigned char c) {
+    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+}
+
+} // namespace
+
+void Utf8Detector::Readings::ascii(unsigned char c) {
+    if (gbkOdd_) gbk_ = false; // a lead byte with no second byte of the region
+    gbkOdd_ = false;
+    if (!utf8_) return;
+    const Beside here = isAsciiLetter(c)        ? Beside::AsciiLetter
+                        : c >= 0x20 && c < 0x7F ? Beside::AsciiPrintable
+                                                : Beside::Control;
+    if (before_ == Beside::Word)
+        endWord(here);
+    else if (before_ == Beside::Symbol)
+        endSymbol(here);
+    before_ = here;
+}
+
+void Utf8Detector::Readings::highByte(unsigned char c) {
+    if (c < 0xA1 || c == 0xFF) gbk_ = false;
+    gbkOdd_ = !gbkOdd_;
+}
+
+void Utf8Detector::Readings::character(char32_t c) {
+    if (!utf8_) return;
+    const Kind kind = kindOf(c);
+    if (kind == Kind::Never) {
+        utf8_ = false;
+        return;
+    }
+    if (before_ == Beside::Symbol && kind != Kind::Symbol)
+        endSymbol(kind == Kind::Cjk ? Beside::Cjk : Beside::Word);
+    switch (kind) {
+    case Kind::Cjk:
+        if (before_ == Beside::Word) endWord(Beside::Cjk);
+        before_ = Beside::Cjk;
+        break;
+    case Kind::Letter:
+    case Kind::Modifier:
+    case Kind::Mark:
+        if (before_ != Beside::Word) {
+            if (kind != Kind::Letter && before_ == Beside::Cjk) break; // on a CJK character
+            if (kind == Kind::Mark && before_ != Beside::AsciiLetter) {
+                utf8_ = false; // a combining mark on nothing
+                return;
+            }
+            wordBefore_ = before_;
+            wordScript_ = 0;
+            wordLetters_ = 0;
+            before_ = Beside::Word;
+        }
+        if (const int script = scriptOf(c)) {
+            if (wordScript_ != 0 && wordScript_ != script) utf8_ = false;
+            wordScript_ = script;
+        }
+        if (kind == Kind::Letter) ++wordLetters_;
+        break;
+    case Kind::Symbol:
+        if (before_ == Beside::Symbol) break; // one more of a run of symbols, weighed as one
+        if (before_ == Beside::Word) {
+            utf8_ = false; // beside a letter beyond ASCII
+            return;
+        }
+        symbolBefore_ = before_;
+        before_ = Beside::Symbol;
+        break;
+    case Kind::Never:
+        break;
+    }
+}
+
+bool Utf8Detector::Readings::standsAlone(Beside before, Beside after) {
+    auto quiet = [](Beside b) { return b != Beside::Word && b != Beside::Symbol; };
+    auto visible = [](Beside b) {
+        return b == Beside::AsciiLetter || b == Beside::AsciiPrintable || b == Beside::Cjk;
+    };
+    return quiet(before) && quiet(after) && (visible(before) || visible(after));
+}
+
+void Utf8Detector::Readings::endWord(Beside after) {
+    const bool besideAscii = wordBefore_ == Beside::AsciiLetter || after == Beside::AsciiLetter;
+    if (wordLetters_ == 0 && !besideAscii) {
+        utf8_ = false; // modifier letters with no letter
+    } else if (wordScript_ == 0 || wordScript_ == QChar::Script_Latin) {
+        return;
+    } else if (besideAscii) {
+        utf8_ = false; // ASCII letters make it a Latin word
+    } else if (wordLetters_ < 2 && !standsAlone(wordBefore_, after)) {
+        utf8_ = false;
+    }
+}
+
+void Utf8Detector::Readings::endSymbol(Beside after) {
+    if (!standsAlone(symbolBefore_, after)) utf8_ = false;
+}
+
+bool Utf8Detector::Readings::gbkWins() const {
+    if (!gbk_ || gbkOdd_) return false;
+    Readings atEnd = *this;
+    if (atEnd.utf8_ && before_ == Beside::Word) atEnd.endWord(Beside::Edge);
+    if (atEnd.utf8_ && before_ == Beside::Symbol) atEnd.endSymbol(Beside::Edge);
+    return !atEnd.utf8_;
+}
+
+void Utf8Detector::weigh() {
+    readings_.character(code_);
+    if (readings_.utf8Stands()) {
+        weighing_ = false;
+        gbkWins_ = false;
+    } else if (++weighed_ == kWeighed) {
+        weighing_ = false;
+        gbkWins_ = readings_.gbkWins();
+    }
+}
+
+bool Utf8Detector::isUtf8() const {
+    if (invalid_ || !multiByte_) return false;
+    return !(weighing_ ? readings_.gbkWins() : gbkWins_);
+}
+
 void Utf8Detector::feed(std::string_view chunk) {
-    for (std::size_t i = 0; i < chunk.size() && !invalid_; ++i) {
-        const auto c = static_cast<unsigned char>(chunk[i]);
+    std::size_t i = 0;
+    if (weighing_) i = scan<true>(chunk, 0);
+    if (!weighing_) scan<false>(chunk, i);
+}
+
+template <bool Weigh> std::size_t Utf8Detector::scan(std::string_view chunk, std::size_t i) {
+    const auto* p = reinterpret_cast<const unsigned char*>(chunk.data());
+    for (; i < chunk.size() && !invalid_; ++i) {
+        const unsigned char c = p[i];
         if (needed_ > 0) {
             if (c < lowest_ || c > highest_) {
                 invalid_ = true;
@@ -21,14 +198,23 @@ void Utf8Detector::feed(std::string_view chunk) {
             lowest_ = 0x80;
             highest_ = 0xBF;
             ++started_;
-            if (--needed_ == 0) multiByte_ = true;
+            if constexpr (Weigh) {
+                code_ = (code_ << 6) | (c & 0x3F);
+                readings_.highByte(c);
+            }
+            if (--needed_ == 0) {
+                multiByte_ = true;
+                if constexpr (Weigh) {
+                    weigh();
+                    if (!weighing_) return i + 1;
+                }
+            }
             continue;
         }
         // Most of a Chinese text is three-byte sequences with no special range: take them
         // whole while they last.
-        const auto* p = reinterpret_cast<const unsigned char*>(chunk.data());
-        if (c >= 0xE1 && c <= 0xEF && c != 0xED && i + 2 < chunk.size() && (p[i + 1] & 0xC0) == 0x80 &&
-            (p[i + 2] & 0xC0) == 0x80) {
+        if (!Weigh && c >= 0xE1 && c <= 0xEF && c != 0xED && i + 2 < chunk.size() &&
+            (p[i + 1] & 0xC0) == 0x80 && (p[i + 2] & 0xC0) == 0x80) {
             std::size_t j = i;
             do {
                 j += 3;
@@ -39,32 +225,42 @@ void Utf8Detector::feed(std::string_view chunk) {
             continue;
         }
         if (c < 0x80) {
-            // Runs of ASCII are the common case: skip them eight at a time.
+            if constexpr (Weigh) readings_.ascii(c);
+            // Runs of ASCII are the common case: skip them eight at a time. The readings need
+            // only a run's first and last bytes.
+            [[maybe_unused]] const std::size_t from = i;
             while (i + 8 < chunk.size()) {
                 std::uint64_t word;
                 __builtin_memcpy(&word, chunk.data() + i + 1, 8);
                 if (word & 0x8080808080808080ULL) break;
                 i += 8;
             }
+            if constexpr (Weigh)
+                if (i != from) readings_.ascii(p[i]);
             continue;
         }
         started_ = 1;
+        if constexpr (Weigh) readings_.highByte(c);
         // The ranges of the second byte rule out overlong forms, surrogates and code points
         // beyond U+10FFFF.
         if (c >= 0xC2 && c <= 0xDF) {
             needed_ = 1;
+            code_ = c & 0x1F;
         } else if (c >= 0xE0 && c <= 0xEF) {
             needed_ = 2;
+            code_ = c & 0x0F;
             if (c == 0xE0) lowest_ = 0xA0;
             if (c == 0xED) highest_ = 0x9F;
         } else if (c >= 0xF0 && c <= 0xF4) {
             needed_ = 3;
+            code_ = c & 0x07;
             if (c == 0xF0) lowest_ = 0x90;
             if (c == 0xF4) highest_ = 0x8F;
         } else {
             invalid_ = true;
         }
     }
+    return i;
 }
 
 bool startsWithUtf8Bom(std::string_view bytes) {

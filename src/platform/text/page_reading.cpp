@@ -88,7 +88,8 @@ bool readDocument(const QString& path, Producer& filler) {
     };
     // The document takes the bytes as they are while they may be UTF-8. ASCII is the same
     // in both encodings, so a file found to be code page after pure ASCII goes on decoding;
-    // one that had UTF-8 sequences before turning out otherwise is read again.
+    // one that had UTF-8 sequences before turning out otherwise is read again, and so is
+    // valid UTF-8 that reads better as GBK, which only its end tells.
     Utf8Detector detector;
     bool bom = false, first = true, decoding = false, again = false;
     std::string held; // the start of a sequence cut by the end of a chunk
@@ -127,6 +128,8 @@ bool readDocument(const QString& path, Producer& filler) {
     if (!decoding && !again) {
         if (bom || detector.isUtf8()) {
             filler.addRaw(held); // a UTF-8 file cut short keeps its last bytes as they are
+        } else if (detector.sawMultiByte()) {
+            again = true;
         } else {
             decoding = true; // only ASCII before it: the rest is read as code page
             reserveForDecoding();

@@ -45,6 +45,9 @@ TEST(PageReading, ALaterTakeGivesThePageAnImmediateReadGives) {
         {"UTF-8 with a byte-order mark", "\xef\xbb\xbf" + repeated("中文 ab\n", large), Encoding::Utf8, false},
         // The first piece looks like UTF-8 and the reading must start over as GBK.
         {"UTF-8 first, GBK later", repeated("中文 ab\n", large) + gbkLine, Encoding::CodePage, false},
+        // Valid UTF-8 throughout, and a GBK name in it: only the end tells, and it is read again.
+        {"a GBK name, then ASCII", codepage::encode("鲁迅\r\n") + repeated("line\r\n", large),
+         Encoding::CodePage, false},
         {"GBK with a long line", repeated(gbkLine, large) + repeated("中", 30000), Encoding::CodePage, true},
         {"a zero byte ends the text", repeated(gbkLine, large) + std::string("\0tail", 5), Encoding::CodePage, false},
         // (their first line, a whole piece long, is a long line too)
