@@ -66,21 +66,29 @@ const unsigned char* bytesOf(std::string_view s) {
     return reinterpret_cast<const unsigned char*>(s.data());
 }
 
+// A cipher keyed and ready to run one way; null when it cannot run here.
+CipherContextPtr startCipher(const char* name, std::string_view key, std::string_view iv, bool encrypt) {
+    CipherContextPtr none(nullptr, EVP_CIPHER_CTX_free);
+    Library& lib = library();
+    if (!lib.legacy) return none;
+    CipherPtr cipher(EVP_CIPHER_fetch(lib.context, name, nullptr), EVP_CIPHER_free);
+    CipherContextPtr ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    if (!cipher || !ctx) return none;
+    const int enc = encrypt ? 1 : 0;
+    if (EVP_CipherInit_ex2(ctx.get(), cipher.get(), nullptr, nullptr, enc, nullptr) != 1) return none;
+    if (EVP_CIPHER_CTX_set_key_length(ctx.get(), static_cast<int>(key.size())) != 1) return none;
+    if (EVP_CipherInit_ex2(ctx.get(), nullptr, bytesOf(key), iv.empty() ? nullptr : bytesOf(iv), enc,
+                           nullptr) != 1)
+        return none;
+    return ctx;
+}
+
 // Runs a cipher over bytes in chunks (the library counts in int); empty on failure.
 std::string runCipher(const char* name, std::string_view key, std::string_view iv, std::string_view bytes,
                       bool encrypt, bool& ok) {
     ok = false;
-    Library& lib = library();
-    if (!lib.legacy) return {};
-    CipherPtr cipher(EVP_CIPHER_fetch(lib.context, name, nullptr), EVP_CIPHER_free);
-    CipherContextPtr ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    if (!cipher || !ctx) return {};
-    const int enc = encrypt ? 1 : 0;
-    if (EVP_CipherInit_ex2(ctx.get(), cipher.get(), nullptr, nullptr, enc, nullptr) != 1) return {};
-    if (EVP_CIPHER_CTX_set_key_length(ctx.get(), static_cast<int>(key.size())) != 1) return {};
-    if (EVP_CipherInit_ex2(ctx.get(), nullptr, bytesOf(key), iv.empty() ? nullptr : bytesOf(iv), enc,
-                           nullptr) != 1)
-        return {};
+    CipherContextPtr ctx = startCipher(name, key, iv, encrypt);
+    if (!ctx) return {};
     std::string out(bytes.size() + 16, '\0');
     std::size_t written = 0;
     for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
@@ -105,16 +113,8 @@ std::string runCipher(const char* name, std::string_view key, std::string_view i
 // without it here and the PKCS#7 padding is checked and taken off afterwards.
 bool decryptWhereTheyStand(const char* name, std::string_view key, std::string_view iv, char* bytes,
                            std::size_t& size, bool padded) {
-    Library& lib = library();
-    if (!lib.legacy) return false;
-    CipherPtr cipher(EVP_CIPHER_fetch(lib.context, name, nullptr), EVP_CIPHER_free);
-    CipherContextPtr ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    if (!cipher || !ctx) return false;
-    if (EVP_CipherInit_ex2(ctx.get(), cipher.get(), nullptr, nullptr, 0, nullptr) != 1) return false;
-    if (EVP_CIPHER_CTX_set_key_length(ctx.get(), static_cast<int>(key.size())) != 1) return false;
-    if (EVP_CipherInit_ex2(ctx.get(), nullptr, bytesOf(key), iv.empty() ? nullptr : bytesOf(iv), 0,
-                           nullptr) != 1)
-        return false;
+    CipherContextPtr ctx = startCipher(name, key, iv, false);
+    if (!ctx) return false;
     EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
     const std::size_t block = static_cast<std::size_t>(EVP_CIPHER_CTX_get_block_size(ctx.get()));
     if (padded && (size == 0 || size % block != 0)) return false;
