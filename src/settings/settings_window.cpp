@@ -102,6 +102,8 @@ void SettingsWindow::build() {
     组合框1->setObjectName("组合框1");
     组合框1->setEditable(true);
     组合框1->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is what is stored: no completion from the list ("5" must not become 50).
+    组合框1->setCompleter(nullptr);
     组合框1->addItems({"10", "20", "30", "40", "50", "60", "90", "120"});
     组合框1->setGeometry(85, 109, 64, 20);
     组合框1->setEditText("30");

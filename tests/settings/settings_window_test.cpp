@@ -184,6 +184,16 @@ TEST_F(SettingsWindowTest, IntervalTextsSetTheTimerAndAreWritten) {
     sw().组合框1->lineEdit()->clear();
     QTest::keyClicks(sw().组合框1->lineEdit(), "20");
     EXPECT_EQ(window->时钟_自动报时->period(), 1200000);
+    // Select all, type 5: five minutes, not the 50 of the list. The list completes only what
+    // is typed into the focused box.
+    sw().show();
+    sw().activateWindow();
+    sw().组合框1->lineEdit()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sw().组合框1->lineEdit()->hasFocus(); }, 2000));
+    sw().组合框1->lineEdit()->selectAll();
+    QTest::keyClicks(sw().组合框1->lineEdit(), "5");
+    EXPECT_EQ(sw().组合框1->currentText(), "5");
+    EXPECT_EQ(window->时钟_自动报时->period(), 300000);
 }
 
 TEST_F(SettingsWindowTest, MinutesAreShownWithThirteenDigitsAndNoTrailingZeros) {
