@@ -20,8 +20,11 @@ namespace platform {
 using S = QsciScintillaBase;
 
 EditBox::EditBox(QWidget* parent) : QsciScintillaBase(parent) {
-    // Only insertions and deletions matter, and without their text.
-    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT));
+    // Only insertions and deletions matter, and they are heard of just before they are made:
+    // the library's notice after each change counts the characters from the start of the
+    // text up to the change (for assistive technology), which on a large page costs far more
+    // than the change itself.
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
     for (unsigned long margin = 0; margin < 5; ++margin)
         SendScintilla(SCI_SETMARGINWIDTHN, margin, 0L);
     SendScintilla(SCI_SETMARGINLEFT, 0UL, 2L);
@@ -38,9 +41,9 @@ EditBox::EditBox(QWidget* parent) : QsciScintillaBase(parent) {
     viewport()->installEventFilter(this);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
-                if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
-                    noteEdit(type & SC_MOD_INSERTTEXT, position, length);
-                if ((type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) && onTextChanged) onTextChanged();
+                if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
+                noteEdit(type & SC_MOD_BEFOREINSERT, position, length);
+                if (onTextChanged) onTextChanged();
             });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The one multi-line edit box that shows whichever page is current. It shows a page's
 // document directly; the text-changed callback runs on every change of its text, typed or
-// set by the program.
+// set by the program, as the change is made.
 #include "platform/text/page_text.h"
 
 #include <Qsci/qsciscintillabase.h>
