@@ -39,16 +39,6 @@ std::string escaped(std::string_view needle) {
     return out;
 }
 
-// Where a search may go on after an empty match at `at`: one character further, and past a
-// CR LF as a whole (a search must never start between its two bytes).
-std::size_t nextSearchStart(std::string_view text, std::size_t at) {
-    if (at + 1 < text.size() && text[at] == '\r' && text[at + 1] == '\n') return at + 2;
-    std::size_t next = at + 1;
-    while (next < text.size() && continuationByte(text[next]))
-        ++next;
-    return std::min(next, text.size());
-}
-
 // A whole word: no letter, digit or underscore of any script around it.
 constexpr const char* kNotAWordCharacterBefore = "(?<![\\p{L}\\p{N}_])";
 constexpr const char* kNotAWordCharacterAfter = "(?![\\p{L}\\p{N}_])";
@@ -160,17 +150,14 @@ Outcome Pattern::forEachIn(std::string_view text, Scan& scan, std::size_t lastSt
             scan.done = true;
             break;
         }
-        const std::uint32_t flags = scan.afterEmptyMatch ? PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED : 0;
-        const int rc = matchOnce(text, scan.from, lastStart, flags);
+        // After an empty match the search goes on from the same place, where only a longer
+        // match may start. (The engine moves on past a CR LF as a whole. Its anchored mode is
+        // not used: with invalid UTF-8 it can return a match further on.)
+        const int rc =
+            matchOnce(text, scan.from, lastStart, scan.afterEmptyMatch ? PCRE2_NOTEMPTY_ATSTART : 0);
         if (rc == PCRE2_ERROR_NOMATCH) {
-            if (!scan.afterEmptyMatch) {
-                scan.done = true;
-                break;
-            }
-            // No other match where the empty one was: one character on.
-            scan.afterEmptyMatch = false;
-            scan.from = nextSearchStart(text, scan.from);
-            continue;
+            scan.done = true;
+            break;
         }
         if (rc < 0) {
             scan.done = true;
@@ -231,6 +218,12 @@ Result Pattern::findBefore(std::string_view text, std::size_t before) const {
         if (last.outcome == Outcome::Found || from == 0) return last;
         window *= 8;
     }
+}
+
+std::size_t nextCharacterStart(std::string_view text, std::size_t at) {
+    if (at >= text.size()) return text.size();
+    if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') return at + 2;
+    return at + std::max<std::size_t>(1, characterLength(text, at));
 }
 
 std::size_t characterLength(std::string_view text, std::size_t at) {

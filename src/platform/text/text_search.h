@@ -17,6 +17,7 @@ struct Options {
     bool matchCase = false;
     bool wholeWord = false; // no letter, digit or underscore right before or after a match
     bool regex = false;     // else the text is found exactly as it is written
+    bool operator==(const Options&) const = default;
 };
 
 struct Match {
@@ -101,6 +102,9 @@ class Pattern {
     std::optional<Problem> problem_;
     int groupCount_ = 0;
 };
+
+// Where the character after the one at `at` starts; a CR LF counts as one.
+std::size_t nextCharacterStart(std::string_view text, std::size_t at);
 
 // The length of the character that starts at `at` (a valid UTF-8 sequence), or 0 when the byte
 // there is one of no character.

@@ -126,6 +126,10 @@ TEST(TextSearch, LinesEndInLfCrOrCrLfAndEmptyMatchesMoveOn) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(allMatches(c.needle, kRegex, text), c.expected) << c.what;
+    // Bytes of no character right before the line ends change none of it.
+    const std::string raw = decode("a\x80\r\nb\xff\rc\x81\r\n");
+    EXPECT_EQ(allMatches("$", kRegex, raw), (std::vector<Match>{{2, 2}, {6, 6}, {9, 9}, {11, 11}}));
+    EXPECT_EQ(allMatches("^", kRegex, raw), (std::vector<Match>{{0, 0}, {4, 4}, {7, 7}, {11, 11}}));
 }
 
 TEST(TextSearch, AScanStoppedGoesOnWhereItStopped) {
