@@ -11,6 +11,7 @@
 #include "clock/clock_wiring.h"
 #include "document/document_commands.h"
 #include "editing/editing_wiring.h"
+#include "find/find_wiring.h"
 #include "player/player_commands.h"
 #include "print/print_command.h"
 #include "settings/settings_window.h"
@@ -26,6 +27,7 @@ void connectCommands(Program& p) {
     onButton(p, "图形按钮_打开文件", openFiles);
     document::connectDocumentCommands(p);
     editing::connectEditingCommands(p);
+    find::connectFindCommands(p);
     calendar::connectCalendarCommands(p);
     timeclock::connectClockCommands(p);
     print::connectPrintCommands(p);

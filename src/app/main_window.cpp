@@ -89,13 +89,20 @@ const std::vector<MenuLayout>& menuLayouts() {
           {"全选(&A)", "Ctrl+A"},
           {nullptr, nullptr},
           {"插入时间(&T)", "Ctrl+T"},
-          {"插入日期(&D)", "Ctrl+D"}}},
+          {"插入日期(&D)", "Ctrl+D"},
+          {nullptr, nullptr},
+          {"查找(&F)...", "Ctrl+F"},
+          {"查找下一个(&N)", "F3"},
+          {"查找上一个(&V)", "Shift+F3"},
+          {"替换(&R)...", "Ctrl+H"},
+          {"转到(&G)...", "Ctrl+G"}}},
         {"设置(&S)",
          true,
          {{"取消前置(&Q)", ""},
           {"取消优化(&N)", ""},
           {nullptr, nullptr},
           {"设置字体(&T)", ""},
+          {"自动换行(&W)", ""},
           {nullptr, nullptr},
           {"选      项(&X)", ""}}},
         {"帮助(&H)",
@@ -194,13 +201,18 @@ void MainWindow::buildPageArea(QWidget* client) {
         statusPanes[i]->setObjectName(QString("statusPane%1").arg(i));
         statusPanes[i]->setFixedWidth(paneWidths[i]);
         if (i == 2) {
-            // The page's encoding, in a narrow pane of its own after the title.
+            // The page's encoding, in a narrow pane of its own after the title, then where
+            // the caret is.
             encodingPane = new QLabel(状态条);
             encodingPane->setObjectName("encodingPane");
             // Wide enough for its longest text, the name of a decrypted page's cipher.
             encodingPane->setFixedWidth(
                 std::max(52, encodingPane->fontMetrics().horizontalAdvance("RC4 加密") + 12));
             状态条->addWidget(encodingPane);
+            caretPane = new QLabel(状态条);
+            caretPane->setObjectName("caretPane");
+            caretPane->setFixedWidth(150);
+            状态条->addWidget(caretPane);
         }
         状态条->addWidget(statusPanes[i]);
     }

@@ -32,6 +32,7 @@ class MainWindow : public QMainWindow {
     QStatusBar* 状态条;
     QLabel* statusPanes[3];
     QLabel* encodingPane;
+    QLabel* caretPane; // "行 L，列 C"
     QProgressBar* 进度条;
     platform::AnimatedPicture* 图片框_哆啦A梦播放;
     QGroupBox* 分组框_时间;

@@ -5,6 +5,7 @@
 #include "editing/edit_commands.h"
 #include "editing/jump_window.h"
 #include "editing/navigation.h"
+#include "editing/view_commands.h"
 
 #include <functional>
 
@@ -70,6 +71,7 @@ void connectNavigation(app::Program& p) {
 void connectEditingCommands(app::Program& p) {
     connectEditMenu(p);
     connectNavigation(p);
+    connectViewCommands(p);
 }
 
 } // namespace editing

@@ -121,8 +121,10 @@ TEST_F(Start, MenusHoldTheirItemsInOrder) {
          "加密解密(&J) Ctrl+J | — | 打印文件(&P) Ctrl+P | — | 退      出(&E)"},
         {"编辑(&B)", true,
          "撤消(&Z) Ctrl+Z | 删除(&D) Del | — | 剪切(&X) Ctrl+X | 复制(&C) Ctrl+C | 粘贴(&V) Ctrl+V | "
-         "全选(&A) Ctrl+A | — | 插入时间(&T) Ctrl+T | 插入日期(&D) Ctrl+D"},
-        {"设置(&S)", true, "取消前置(&Q) | 取消优化(&N) | — | 设置字体(&T) | — | 选      项(&X)"},
+         "全选(&A) Ctrl+A | — | 插入时间(&T) Ctrl+T | 插入日期(&D) Ctrl+D | — | 查找(&F)... Ctrl+F | "
+         "查找下一个(&N) F3 | 查找上一个(&V) Shift+F3 | 替换(&R)... Ctrl+H | 转到(&G)... Ctrl+G"},
+        {"设置(&S)", true,
+         "取消前置(&Q) | 取消优化(&N) | — | 设置字体(&T) | 自动换行(&W) | — | 选      项(&X)"},
         {"帮助(&H)", true, "访问作者主页(&F) | — | 程  序  帮  助(&H) | — | 关            于(&I)"},
         {"托盘菜单(&T)", false,
          "访问作者主页(&H) | — | 关            于(&I) | — | 报            时(&B) | — | 退            出(&X)"},

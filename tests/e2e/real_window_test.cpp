@@ -287,6 +287,47 @@ TEST_F(RealWindow, ALongLineIsEditedAtBothEndsAndSavedByteForByte) {
     EXPECT_TRUE(bytesOnceSaved(dir / "long.txt", expected) == expected);
 }
 
+// Replace all from the keyboard alone: the window's keys (Tab between the fields, Alt+A) and
+// the saved bytes, every one outside the matches as it was.
+TEST_F(RealWindow, ReplacesAllFromTheKeyboardAndSavesByteForByte) {
+    const std::string text = "\xd6\xd0\xce\xc4 cat\x80\r\nCat\xff\rcat dog\ncat \x81\r\n\xc3 \x80";
+    put(dir / "a.txt", text);
+    const std::string window = start({(dir / "a.txt").string()});
+    ASSERT_FALSE(window.empty());
+    key(window, "ctrl+h");
+    const std::string replace = waitForWindow("替换");
+    ASSERT_FALSE(replace.empty()) << "no replace window";
+    typeText(replace, "cat");
+    key(replace, "Tab");
+    typeText(replace, "dog");
+    key(replace, "alt+a");
+    std::this_thread::sleep_for(500ms);
+    key(replace, "Escape");
+    key(window, "ctrl+s");
+    const std::string expected = "\xd6\xd0\xce\xc4 dog\x80\r\ndog\xff\rdog dog\ndog \x81\r\n\xc3 \x80";
+    EXPECT_TRUE(bytesOnceSaved(dir / "a.txt", expected) == expected) << bytesOf(dir / "a.txt");
+}
+
+TEST_F(RealWindow, GoesToALineAndTypesThere) {
+    std::string text;
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    for (int i = 1; i <= 60; ++i)
+        text += "line " + std::to_string(i) + ends[i % 3];
+    put(dir / "lines.txt", text);
+    const std::string window = start({(dir / "lines.txt").string()});
+    ASSERT_FALSE(window.empty());
+    key(window, "ctrl+g");
+    const std::string goTo = waitForWindow("转到行");
+    ASSERT_FALSE(goTo.empty()) << "no go-to-line window";
+    typeText(goTo, "42");
+    key(goTo, "Return");
+    typeText(window, "X");
+    key(window, "ctrl+s");
+    std::string expected = text;
+    expected.insert(expected.find("line 42"), "X");
+    EXPECT_TRUE(bytesOnceSaved(dir / "lines.txt", expected) == expected) << bytesOf(dir / "lines.txt");
+}
+
 namespace {
 
 // The client windows from the bottom of the stack to the top, as the window manager keeps them.

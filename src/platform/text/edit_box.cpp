@@ -20,8 +20,13 @@ namespace platform {
 using S = QsciScintillaBase;
 
 EditBox::EditBox(QWidget* parent) : QsciScintillaBase(parent) {
-    // Only insertions and deletions matter, and without their text.
-    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT));
+    // Only insertions and deletions matter, and they are heard of just before they are made:
+    // the library's notice after each change counts the characters from the start of the
+    // text up to the change (for assistive technology), which on a large page costs far more
+    // than the change itself.
+    // The steps of a page's own undo record come as notices too (see page_edits.h).
+    SendScintilla(SCI_SETMODEVENTMASK,
+                  static_cast<unsigned long>(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CONTAINER));
     for (unsigned long margin = 0; margin < 5; ++margin)
         SendScintilla(SCI_SETMARGINWIDTHN, margin, 0L);
     SendScintilla(SCI_SETMARGINLEFT, 0UL, 2L);
@@ -37,17 +42,27 @@ EditBox::EditBox(QWidget* parent) : QsciScintillaBase(parent) {
     viewport()->setAcceptDrops(true);
     viewport()->installEventFilter(this);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
-                if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
-                    noteEdit(type & SC_MOD_INSERTTEXT, position, length);
-                if ((type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) && onTextChanged) onTextChanged();
+            [this](int position, int type, const char*, int length, int, int, int, int, int token, int) {
+                if (type & SC_MOD_CONTAINER) noteOwnUndoStep(token, type & SC_PERFORMED_UNDO);
+                if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
+                noteEdit(type & SC_MOD_BEFOREINSERT, position, length);
+                noteColumnEdit(type & SC_MOD_BEFOREINSERT, position, length);
+                if (onTextChanged) onTextChanged();
             });
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+        if (onCaretMoved) onCaretMoved();
+    });
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
+        if (onZoomed) onZoomed();
+    });
 }
 
 void EditBox::showText(const PageText& text) {
     rememberView();
     keepEditedRuns(); // edits not yet painted belong to the page being left
     shown_ = text;
+    columnMark_ = {};
+    ownUndoSteps_.clear();
     if (text.hasLongLines()) measureLongLines();
     SendScintilla(SCI_SETDOCPOINTER, 0UL, text.document());
     SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
@@ -256,6 +271,7 @@ void EditBox::selectAll() {
 
 void EditBox::undo() {
     SendScintilla(SCI_UNDO);
+    playOwnUndoSteps();
 }
 
 void EditBox::leaveEditKeysToWindow() {

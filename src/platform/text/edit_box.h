@@ -1,7 +1,7 @@
 #pragma once
 // The one multi-line edit box that shows whichever page is current. It shows a page's
 // document directly; the text-changed callback runs on every change of its text, typed or
-// set by the program.
+// set by the program, as the change is made.
 #include "platform/text/page_text.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -54,6 +54,7 @@ class EditBox : public QsciScintillaBase {
     void replaceSelectionUnrecorded(std::string_view utf8);
     // Anchor at 0, caret at the end; the view does not move.
     void selectAll();
+    // Undoes the last step, a page's own step too (see page_edits.h).
     void undo();
     // Inserts the primary selection's text at a point of the box (the middle button).
     void pastePrimarySelection(QPoint at);
@@ -69,9 +70,43 @@ class EditBox : public QsciScintillaBase {
     // Whatever is dropped on the box arrives here as one text instead of being inserted.
     std::function<void(const QString&)> onDrop;
 
+    // The shown text's bytes, read in place: valid until the text next changes.
+    std::string_view wholeText() const;
+    long selectionStart() const;
+    long selectionEnd() const;
+    // Selects [anchor, caret) or (caret, anchor] and scrolls it into view, into the middle of
+    // the view when it was out of sight.
+    void showRange(long anchor, long caret);
+    long lineCount() const;
+    // The caret to the start of a line (1-based), that line in the middle of the view.
+    void goToLine(long line);
+
+    // Where the caret is: its line and its column in characters (a byte of no character counts
+    // as one), both 1-based. Cheap on every caret move, also deep into a line of a million
+    // characters: the column is counted on from the last one known.
+    struct CaretPlace {
+        long line = 1, column = 1;
+        bool operator==(const CaretPlace&) const = default;
+    };
+    CaretPlace caretPlace();
+    // Runs when the caret or the text moved, once a paint at most.
+    std::function<void()> onCaretMoved;
+
+    // Long lines wrapped at the edge of the view, or scrolled sideways.
+    void setWrapping(bool on);
+    bool wrapping() const;
+    // The text size for every page, apart from the font chosen (the library's zoom).
+    void zoomIn();
+    void zoomOut();
+    void resetZoom();
+    int zoomPercent() const; // 100 unzoomed
+    std::function<void()> onZoomed;
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Ctrl+wheel changes the text size, as in other editors.
+    void wheelEvent(QWheelEvent* event) override;
     // What the library puts on the clipboard or the primary selection: the exact bytes too.
     QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
 
@@ -82,6 +117,8 @@ class EditBox : public QsciScintillaBase {
     // since the last paint, and the lines in view seen for the first time.
     void styleTo(long end);
     void noteEdit(bool inserted, long at, long length);
+    // A range changed all at once, beyond the edits noted one by one.
+    void noteChangedRange(long from, long to);
     bool hasStyleBytes() const;
     std::pair<long, long> linesInView() const; // first and last
     void askForStylesInView();
@@ -98,11 +135,23 @@ class EditBox : public QsciScintillaBase {
     void keepRunsIn(long from, long to);
     void keepRunsAround(long at);
     void measureLongLines();
+    void noteColumnEdit(bool inserted, long at, long length);
+    long charactersBetween(long from, long to) const;
+    void noteOwnUndoStep(long token, bool undo);
+    void playOwnUndoSteps();
+
     Colour background_ = 0;
     Colour foreground_ = 0;
     PageText shown_;
     std::vector<std::pair<long, long>> edits_; // text changed since the last styling
     bool editsMerged_ = false;                 // too many edits: edits_ is one range over them
+    // A column known: the caret column (0-based, in characters) at `position` of the line that
+    // starts at `lineStart`; lineStart < 0 when none is known.
+    struct ColumnMark {
+        long lineStart = -1, position = 0, column = 0;
+    } columnMark_;
+    std::vector<std::pair<long, bool>> ownUndoSteps_; // token, undo (else redo), to be played
+    int wheelSteps_ = 0;                              // Ctrl+wheel turned, not yet a zoom step
 };
 
 // Keeps the assistive-technology bridge away from the edit box: the library's own bridge

@@ -55,8 +55,18 @@ void EditBox::noteEdit(bool inserted, long at, long length) {
     }
 }
 
+void EditBox::noteChangedRange(long from, long to) {
+    for (const auto& [f, t] : edits_) {
+        from = std::min(from, f);
+        to = std::max(to, t);
+    }
+    edits_.assign(1, {from, to});
+    editsMerged_ = true;
+}
+
 void EditBox::keyPressEvent(QKeyEvent* event) {
     QsciScintillaBase::keyPressEvent(event);
+    playOwnUndoSteps(); // the library's own undo and redo keys
     // A typed character joins the run it lands in. Fast typing brings many keys a frame, and
     // each one measures the run at the caret: it is split now rather than at the next paint.
     keepEditedRuns();

@@ -140,6 +140,37 @@ std::size_t PageText::documentLength() const {
     });
 }
 
+std::string_view PageText::documentView() const {
+    // The pointer stays valid after the document leaves the hidden view: it is the document's.
+    return Workbench::instance().with(doc_, [](QsciScintillaBase& view) { return wholeText(view); });
+}
+
+std::vector<long> PageText::linesOf(const std::vector<std::size_t>& positions) const {
+    return Workbench::instance().with(doc_, [&](QsciScintillaBase& view) {
+        std::vector<long> lines;
+        lines.reserve(positions.size());
+        for (const std::size_t at : positions)
+            lines.push_back(view.SendScintilla(S::SCI_LINEFROMPOSITION, static_cast<unsigned long>(at)));
+        return lines;
+    });
+}
+
+void PageText::setReadOnly(bool readOnly) const {
+    Workbench::instance().with(
+        doc_, [&](QsciScintillaBase& view) { view.SendScintilla(S::SCI_SETREADONLY, readOnly ? 1UL : 0UL); });
+}
+
+long PageText::keepOwnUndoStep(std::shared_ptr<const OwnUndoStep> step) const {
+    const long token = ++shared_->lastToken;
+    shared_->ownUndoSteps[token] = std::move(step);
+    return token;
+}
+
+std::shared_ptr<const OwnUndoStep> PageText::ownUndoStep(long token) const {
+    const auto it = shared_->ownUndoSteps.find(token);
+    return it == shared_->ownUndoSteps.end() ? nullptr : it->second;
+}
+
 bool PageText::isEmpty() const {
     return documentLength() == 0;
 }

@@ -12,11 +12,15 @@
 #include "platform/text/encoding.h"
 
 #include <QString>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
+
+struct OwnUndoStep; // see page_edits.h
 
 class PageText {
   public:
@@ -50,6 +54,18 @@ class PageText {
 
     void* document() const { return doc_; } // for the edit box
 
+    // The document's own bytes, read in place: valid until the document next changes.
+    std::string_view documentView() const;
+    // The 0-based lines of positions given in order, looked up in the document's line index.
+    std::vector<long> linesOf(const std::vector<std::size_t>& positions) const;
+    // A read-only text refuses every change, typed or made by the program.
+    void setReadOnly(bool readOnly) const;
+
+    // Steps of the undo record that the page keeps itself (see page_edits.h), by the token
+    // the library's record names them with.
+    long keepOwnUndoStep(std::shared_ptr<const OwnUndoStep> step) const;
+    std::shared_ptr<const OwnUndoStep> ownUndoStep(long token) const;
+
     // Whether the text has a line so long that the edit box shows it in runs (see
     // long_lines.h); set when the text is read and by the edit box when such a line appears.
     bool hasLongLines() const { return shared_->longLines; }
@@ -79,6 +95,8 @@ class PageText {
         View view;
         bool longLines = false;
         std::shared_ptr<Sealing> sealing;
+        std::map<long, std::shared_ptr<const OwnUndoStep>> ownUndoSteps;
+        long lastToken = 0;
     };
     void* doc_;
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
