@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-release --target page_bench codepage_bench print_bench cipher_bench search_bench
+cmake --build build-release --target page_bench codepage_bench print_bench cipher_bench search_bench find_bench
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 mb=${1:-100}
 for mode in floor open open-utf8 read typing switch; do ./build-release/page_bench "$mode" "$mb"; done
@@ -16,4 +16,18 @@ for mode in floor open open-utf8 read typing switch; do ./build-release/page_ben
 ./build-release/cipher_bench 10
 ./build-release/cipher_bench page 200
 ./build-release/search_bench
+# Finding and replacing: on the harness's files when they are there (bench-peers/make-data.sh).
+data=/tmp/peer-bench-data
+big=$data/s2-100mb-gbk.txt
+if [ -f "$big" ]; then
+  ./build-release/find_bench find "$big"
+  ./build-release/find_bench count "$big" 来倾门
+  ./build-release/find_bench replace "$big" 绿竹 林
+  ./build-release/find_bench all-pages "$data/s3"
+  ./build-release/find_bench caret "$big"
+  ./build-release/find_bench wrap "$data/longline-gbk.txt"
+  ./build-release/find_bench wrap "$big"
+else
+  for mode in find count replace caret; do ./build-release/find_bench "$mode"; done
+fi
 rm -f /tmp/tingyeben-bench-*

@@ -139,9 +139,11 @@ void EditBox::playOwnUndoSteps() {
 }
 
 void EditBox::setWrapping(bool on) {
-    // Any character may end a wrapped row: lines are kept in runs of styles (see long_lines.h),
-    // which wrapping at words would take for word ends, and Chinese has no blanks to wrap at.
-    SendScintilla(SCI_SETWRAPMODE, static_cast<unsigned long>(on ? SC_WRAP_CHAR : SC_WRAP_NONE));
+    // Rows end after blanks where they can, and anywhere in a run of Chinese (which has no
+    // blanks) when they cannot. Wrapping at words would take the runs of styles lines are kept
+    // in (see long_lines.h) for word ends; wrapping at characters looks at every character of
+    // a long line after each keystroke.
+    SendScintilla(SCI_SETWRAPMODE, static_cast<unsigned long>(on ? SC_WRAP_WHITESPACE : SC_WRAP_NONE));
 }
 
 bool EditBox::wrapping() const {
