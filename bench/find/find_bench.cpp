@@ -105,7 +105,9 @@ int findMode(const QString& path) {
 
 int countMode(const QString& path, const QString& word) {
     App a({path});
-    for (const auto& [needle, regex] : {std::pair{word, false}, std::pair{QString("\\d{4}-\\d{2}"), true}}) {
+    // The goal's regex, and one that matches at every line of the harness's file.
+    for (const auto& [needle, regex] : {std::pair{word, false}, std::pair{QString("\\d{4}-\\d{2}"), true},
+                                        std::pair{QString("第\\d+行"), true}}) {
         a.search() = {};
         a.search().needle = needle;
         a.search().regex = regex;

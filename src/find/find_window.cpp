@@ -151,6 +151,12 @@ void FindWindow::connectControls() {
     connect(previous, &QShortcut::activated, this, [this] { run(findPrevious); });
 }
 
+void FindWindow::closeEvent(QCloseEvent* event) {
+    finder(p_).window = nullptr; // what is said from now on goes to the status bar
+    cancelReplaceAll(p_);
+    QWidget::closeEvent(event);
+}
+
 void FindWindow::run(void (*command)(app::Program&)) {
     takeSearch();
     report(QString(), false);

@@ -50,6 +50,10 @@ class FindWindow : public QWidget {
     QProgressBar* 进度条_替换 = nullptr;
     QPushButton* 按钮_取消 = nullptr;
 
+  protected:
+    // Closing the window cancels a replace all under way: its progress would be out of sight.
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     void build();
     void connectControls();

@@ -191,6 +191,17 @@ TEST_F(Replacing, ALongJobShowsItsProgressAndCancelledLeavesThePageAsItWas) {
     EXPECT_EQ(pageBytes(0), text);
     type("Z");
     EXPECT_EQ(pageBytes(0).substr(0, 1), "Z") << "the page takes typing again";
+
+    // Closing the window cancels too: its progress would be out of sight.
+    const std::string typed = pageBytes(0);
+    click(w.按钮_全部替换);
+    ASSERT_TRUE(finder().job);
+    QCoreApplication::processEvents();
+    w.close();
+    awaitJob();
+    EXPECT_FALSE(finder().job);
+    EXPECT_EQ(pageBytes(0), typed);
+    EXPECT_EQ(statusMessage(), "已取消替换，文本没有改动");
 }
 
 TEST_F(Replacing, AReplacementReferringToAMissingGroupIsReported) {
