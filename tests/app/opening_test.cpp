@@ -1,7 +1,7 @@
 // Opening files: the open dialog, the command line and drops.
 #include "app/opening.h"
 #include "support/app_fixture.h"
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 
 #include <QTest>
 
@@ -299,10 +299,10 @@ TEST_F(CommandLine, OneArgumentRelativeToTheCurrentFolder) {
 // A folder, a named pipe or a socket is no text file: opened from the dialog, dropped or named
 // on the command line, it is named in one message and left out; the files beside it open.
 TEST_F(Opening, WhatIsNoRegularFileIsNamedAndLeftOut) {
-    testing_support::SpecialFiles special;
-    const QString pipe = special.pipe(folder.path() + "/pipe.txt");
-    const QString socket = special.socket(folder.path() + "/s.txt");
-    const QString sub = special.folder(folder.path() + "/sub.txt");
+    testing_support::NonRegularFiles nonRegular;
+    const QString pipe = nonRegular.pipe(folder.path() + "/pipe.txt");
+    const QString socket = nonRegular.socket(folder.path() + "/s.txt");
+    const QString sub = nonRegular.folder(folder.path() + "/sub.txt");
     const QString plain = file("plain.txt", "plain");
     const QStringList refused = {pipe, socket, sub};
     const struct {
@@ -332,12 +332,12 @@ TEST_F(Opening, WhatIsNoRegularFileIsNamedAndLeftOut) {
         EXPECT_LE(tabs().count(), before + 1);
         EXPECT_EQ(pageBytes(tabs().count() - 1), "plain");
     }
-    EXPECT_FALSE(special.pipeWasOpened());
+    EXPECT_FALSE(nonRegular.pipeWasOpened());
 }
 
 TEST_F(CommandLine, WhatIsNoRegularFileIsNamedAndLeftOut) {
-    testing_support::SpecialFiles special;
-    const QString pipe = special.pipe(folder.path() + "/pipe.txt");
+    testing_support::NonRegularFiles nonRegular;
+    const QString pipe = nonRegular.pipe(folder.path() + "/pipe.txt");
     const QString plain = file("plain.txt", "plain");
     answer({Answer::Ok});
     start({pipe, plain});
@@ -346,5 +346,5 @@ TEST_F(CommandLine, WhatIsNoRegularFileIsNamedAndLeftOut) {
     EXPECT_EQ(tabs().count(), 1);
     EXPECT_EQ(program.store.firstPagePath, plain);
     EXPECT_EQ(pageBytes(0), "plain");
-    EXPECT_FALSE(special.pipeWasOpened());
+    EXPECT_FALSE(nonRegular.pipeWasOpened());
 }

@@ -3,7 +3,7 @@
 #include "cipher_fixture.h"
 #include "document/closing.h"
 #include "platform/media/cipher.h"
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 
 #include <cstdlib>
 #include <functional>
@@ -213,9 +213,9 @@ TEST_F(EncryptedPages, WithoutTheLegacyModuleTheWindowSaysSo) {
 }
 
 TEST_F(EncryptedPages, WhatIsNoRegularFileIsNotDecrypted) {
-    testing_support::SpecialFiles special;
-    const QString paths[] = {special.pipe(folder.path() + "/pipe.dat"),
-                             special.folder(folder.path() + "/x.dat"), "/dev/zero"};
+    testing_support::NonRegularFiles nonRegular;
+    const QString paths[] = {nonRegular.pipe(folder.path() + "/pipe.dat"),
+                             nonRegular.folder(folder.path() + "/x.dat"), "/dev/zero"};
     CipherWindow& c = open();
     enterPassword(c, "口令");
     switchMode(c);
@@ -226,5 +226,5 @@ TEST_F(EncryptedPages, WhatIsNoRegularFileIsNotDecrypted) {
         ASSERT_FALSE(ui.messages().empty());
         EXPECT_EQ(ui.messages().back().text, "不是普通文件：" + path);
     }
-    EXPECT_FALSE(special.pipeWasOpened());
+    EXPECT_FALSE(nonRegular.pipeWasOpened());
 }

@@ -1,6 +1,6 @@
 // The walk of the disk search over a small tree made for each test.
 #include "player/disk_search.h"
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,9 +153,9 @@ TEST(DiskSearchNames, Mp3ExtensionInAnyCase) {
 // would hold the player the moment it was played.
 TEST(DiskSearchKinds, OnlyRegularFilesAreFound) {
     QTemporaryDir dir;
-    testing_support::SpecialFiles special;
-    special.pipe(dir.path() + "/pipe.mp3");
-    special.socket(dir.path() + "/socket.mp3");
+    testing_support::NonRegularFiles nonRegular;
+    nonRegular.pipe(dir.path() + "/pipe.mp3");
+    nonRegular.socket(dir.path() + "/socket.mp3");
     QFile(dir.path() + "/song.mp3").open(QIODevice::WriteOnly);
     QFile::link(dir.path() + "/pipe.mp3", dir.path() + "/pipe-link.mp3");
     QFile::link(dir.path() + "/song.mp3", dir.path() + "/song-link.mp3");
@@ -165,5 +165,5 @@ TEST(DiskSearchKinds, OnlyRegularFilesAreFound) {
     hooks.keepGoing = [] { return true; };
     EXPECT_TRUE(player::searchMp3Files(dir.path(), hooks));
     EXPECT_EQ(got, QStringList({"song-link.mp3", "song.mp3"}));
-    EXPECT_FALSE(special.pipeWasOpened());
+    EXPECT_FALSE(nonRegular.pipeWasOpened());
 }

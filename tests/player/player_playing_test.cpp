@@ -1,7 +1,7 @@
 // Playing through the sound layer (SDL's dummy driver): the play spot, the meter and the
 // toolbar picture follow the player's state; the start-up music; playing from the results.
 #include "player_fixture.h"
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 
 #include <QTest>
 #include <chrono>
@@ -168,16 +168,16 @@ TEST_F(PlayerPlaying, ADoubleClickedResultPlaysAndJoinsThePlaylistEachTime) {
 // Whatever cannot be played is said, and the controls stay stopped: no pause picture over
 // silence. What is no regular file is never opened (a named pipe would hold the program).
 TEST_F(PlayerPlaying, WhatCannotBePlayedIsReportedAndTheControlsStayStopped) {
-    testing_support::SpecialFiles special;
+    testing_support::NonRegularFiles nonRegular;
     const QString dir = folder.path();
     const struct {
         const char* what;
         QString path;
         QString message;
     } cases[] = {
-        {"a named pipe", special.pipe(dir + "/song.mp3"), "不是普通文件：" + dir + "/song.mp3"},
-        {"a folder", special.folder(dir + "/x.mp3"), "不是普通文件：" + dir + "/x.mp3"},
-        {"a socket", special.socket(dir + "/s.mp3"), "不是普通文件：" + dir + "/s.mp3"},
+        {"a named pipe", nonRegular.pipe(dir + "/song.mp3"), "不是普通文件：" + dir + "/song.mp3"},
+        {"a folder", nonRegular.folder(dir + "/x.mp3"), "不是普通文件：" + dir + "/x.mp3"},
+        {"a socket", nonRegular.socket(dir + "/s.mp3"), "不是普通文件：" + dir + "/s.mp3"},
         {"an empty file", file("empty.mp3", ""), "无法播放：empty.mp3"},
         {"a damaged file", file("damaged.mp3", std::string(5000, 'x')), "无法播放：damaged.mp3"},
     };
@@ -201,7 +201,7 @@ TEST_F(PlayerPlaying, WhatCannotBePlayedIsReportedAndTheControlsStayStopped) {
         EXPECT_EQ(audio::musicState(), audio::stopped);
         EXPECT_EQ(w->选择列表框_文件列表1->count(), entries);
     }
-    EXPECT_FALSE(special.pipeWasOpened());
+    EXPECT_FALSE(nonRegular.pipeWasOpened());
 }
 
 namespace {
@@ -239,12 +239,12 @@ TEST_F(PlayerStartMusic, TheBackgroundMusicPlaysAtStartOnlyWhenSwitchedOn) {
 
 // A named pipe set as background music neither holds the start nor plays.
 TEST_F(PlayerStartMusic, ANamedPipeAsBackgroundMusicIsNotWaitedOn) {
-    testing_support::SpecialFiles special;
-    const QString pipe = special.pipe(folder.path() + "/song.mp3");
+    testing_support::NonRegularFiles nonRegular;
+    const QString pipe = nonRegular.pipe(folder.path() + "/song.mp3");
     writeSettings(gbk("[MP3播放器]\r\n是否自动播放背景音乐=是\r\n默认背景音乐=") + pipe.toStdString() +
                   "\r\n");
     start();
     EXPECT_EQ(audio::musicState(), audio::stopped);
     EXPECT_FALSE(window->图片框_哆啦A梦播放->isVisibleTo(window.get()));
-    EXPECT_FALSE(special.pipeWasOpened());
+    EXPECT_FALSE(nonRegular.pipeWasOpened());
 }

@@ -225,8 +225,8 @@ TEST(TextAssociation, TheDefaultInForceIsRemembered) {
     EXPECT_EQ(association::defaultFor(twice, "text/plain"), "b.desktop");
 }
 
-// Exec= quotes the path only where it must, with the escapes of the Desktop Entry
-// Specification; the desktop starts the program once with all the files (%F).
+// Exec= quotes the path only where it must, with the escapes desktop entries require; the
+// desktop starts the program once with all the files (%F).
 TEST(TextAssociation, ExecIsQuotedOnlyWhereThePathNeedsIt) {
     QTemporaryDir base; // its path needs no quoting
     const struct {

@@ -114,7 +114,7 @@ QString homeSubfolder(const char* variable, const char* fallback) {
     return QDir::homePath() + fallback;
 }
 
-// Characters that make the Desktop Entry Specification quote an argument.
+// Characters that a desktop entry's Exec= line may carry only inside quotes.
 constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
 
 OpenerResult writeBytes(const QString& path, const std::string& bytes) {

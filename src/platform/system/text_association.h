@@ -51,7 +51,7 @@ std::string withDefaultReplaced(std::string_view list, std::string_view mime, st
                                 std::string_view to);
 
 // The value of Exec= that starts executable with the files to open (%F): the path as it is
-// where it needs no quoting, else quoted and escaped by the Desktop Entry Specification's rules.
+// where it needs no quoting, else quoted and escaped as desktop entries require.
 // Nothing for a path with a control character, which no desktop entry can hold.
 std::optional<std::string> execValue(const QString& executable);
 // The desktop entry that opens text files with executable (nothing where execValue refuses).

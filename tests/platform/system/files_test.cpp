@@ -1,5 +1,5 @@
 #include "platform/system/files.h"
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -262,7 +262,7 @@ TEST_F(Files, TheTemporaryFolderIsTheUsersOwn) {
 // What is no regular file is never read: a named pipe would hold the reader until someone
 // wrote to it, /dev/zero would never end.
 TEST_F(Files, NamedPipesDevicesSocketsAndFoldersAreNeverRead) {
-    testing_support::SpecialFiles special;
+    testing_support::NonRegularFiles nonRegular;
     put(at("plain.txt"), "text");
     ASSERT_EQ(::symlink(at("plain.txt").toLocal8Bit().constData(), at("link.txt").toLocal8Bit().constData()),
               0);
@@ -271,9 +271,9 @@ TEST_F(Files, NamedPipesDevicesSocketsAndFoldersAreNeverRead) {
         QString path;
         files::Kind kind;
     } cases[] = {
-        {"a named pipe", special.pipe(at("song.mp3")), files::Kind::NotRegular},
-        {"a socket", special.socket(at("s.sock")), files::Kind::NotRegular},
-        {"a folder", special.folder(at("x.mp3")), files::Kind::NotRegular},
+        {"a named pipe", nonRegular.pipe(at("song.mp3")), files::Kind::NotRegular},
+        {"a socket", nonRegular.socket(at("s.sock")), files::Kind::NotRegular},
+        {"a folder", nonRegular.folder(at("x.mp3")), files::Kind::NotRegular},
         {"an endless device", "/dev/zero", files::Kind::NotRegular},
         {"an empty device", "/dev/null", files::Kind::NotRegular},
         {"nothing", at("missing"), files::Kind::Missing},
@@ -292,5 +292,5 @@ TEST_F(Files, NamedPipesDevicesSocketsAndFoldersAreNeverRead) {
         if (fd >= 0) ::close(fd);
     }
     EXPECT_EQ(files::notRegularMessage("/a/b"), "不是普通文件：/a/b");
-    EXPECT_FALSE(special.pipeWasOpened());
+    EXPECT_FALSE(nonRegular.pipeWasOpened());
 }

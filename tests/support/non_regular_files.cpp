@@ -1,4 +1,4 @@
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,14 +13,14 @@
 
 namespace testing_support {
 
-SpecialFiles::~SpecialFiles() {
+NonRegularFiles::~NonRegularFiles() {
     stop_ = true;
     if (watcher_.joinable()) watcher_.join();
     for (const int fd : sockets_)
         ::close(fd);
 }
 
-QString SpecialFiles::pipe(const QString& path) {
+QString NonRegularFiles::pipe(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     EXPECT_EQ(::mkfifo(name.constData(), 0600), 0) << path.toStdString();
     {
@@ -31,7 +31,7 @@ QString SpecialFiles::pipe(const QString& path) {
     return path;
 }
 
-QString SpecialFiles::socket(const QString& path) {
+QString NonRegularFiles::socket(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -44,12 +44,12 @@ QString SpecialFiles::socket(const QString& path) {
     return path;
 }
 
-QString SpecialFiles::folder(const QString& path) {
+QString NonRegularFiles::folder(const QString& path) {
     EXPECT_TRUE(QDir().mkpath(path));
     return path;
 }
 
-void SpecialFiles::watch() {
+void NonRegularFiles::watch() {
     using namespace std::chrono_literals;
     while (!stop_) {
         // A writer's non-blocking open succeeds only while a reader has the pipe open; closing

@@ -11,12 +11,12 @@
 
 namespace testing_support {
 
-class SpecialFiles {
+class NonRegularFiles {
   public:
-    SpecialFiles() = default;
-    ~SpecialFiles();
-    SpecialFiles(const SpecialFiles&) = delete;
-    SpecialFiles& operator=(const SpecialFiles&) = delete;
+    NonRegularFiles() = default;
+    ~NonRegularFiles();
+    NonRegularFiles(const NonRegularFiles&) = delete;
+    NonRegularFiles& operator=(const NonRegularFiles&) = delete;
 
     QString pipe(const QString& path);   // a named pipe, watched
     QString socket(const QString& path); // a listening local socket
