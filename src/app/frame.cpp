@@ -12,4 +12,16 @@ void centreOverMainWindow(QWidget& window, const QWidget& over, double extra) {
     window.move(centredPosition(window.frameGeometry(), over.frameGeometry(), extra));
 }
 
+void presentOverMainWindow(QWidget& window, const QWidget& over, bool afresh) {
+    if (afresh || !window.isVisible()) {
+        window.show();
+        window.adjustSize();
+        centreOverMainWindow(window, over);
+    } else if (window.isMinimized()) {
+        window.showNormal();
+    }
+    window.raise();
+    window.activateWindow();
+}
+
 } // namespace app

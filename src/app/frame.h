@@ -8,4 +8,9 @@ namespace app {
 void centreOverMainWindow(QWidget& window, const QWidget& over, double extra = 0);
 QPoint centredPosition(const QRect& windowFrame, const QRect& overFrame, double extra = 0);
 
+// Shows a secondary window at its own size, centred on over, unless it is shown already (and
+// afresh is false): then a minimised one comes back where it was. Either way it comes to the
+// front with the focus.
+void presentOverMainWindow(QWidget& window, const QWidget& over, bool afresh = false);
+
 } // namespace app

@@ -233,15 +233,7 @@ void open(app::Program& p, FindWindow::Mode mode) {
     if (usable) window->编辑框_查找内容->setText(selection);
     window->编辑框_查找内容->setFocus();
     window->编辑框_查找内容->selectAll();
-    if (fresh || !window->isVisible()) {
-        window->show();
-        window->adjustSize();
-        app::centreOverMainWindow(*window, *p.window);
-    } else if (window->isMinimized()) {
-        window->showNormal();
-    }
-    window->raise();
-    window->activateWindow();
+    app::presentOverMainWindow(*window, *p.window, fresh);
 }
 
 } // namespace

@@ -87,15 +87,7 @@ void openGoToLineWindow(app::Program& p) {
         f.goToLineWindow = window;
     }
     window->refresh();
-    if (!window->isVisible()) {
-        window->show();
-        window->adjustSize();
-        app::centreOverMainWindow(*window, *p.window);
-    } else if (window->isMinimized()) {
-        window->showNormal();
-    }
-    window->raise();
-    window->activateWindow();
+    app::presentOverMainWindow(*window, *p.window);
     window->编辑框_行号->setFocus();
 }
 
