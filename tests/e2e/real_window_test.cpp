@@ -141,6 +141,9 @@ class RealWindow : public ::testing::Test {
         if (pid == 0) {
             setenv("QT_QPA_PLATFORM", "xcb", 1);
             setenv("temp", dir.c_str(), 1);
+            // A runtime folder of the test's own: the program of an earlier test, killed,
+            // left its socket behind, and a program the user runs is not this test's.
+            setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
             std::vector<char*> argv{const_cast<char*>(TINGYEBEN_EXE)};
             for (const auto& f : files)
                 argv.push_back(const_cast<char*>(f.c_str()));
@@ -417,4 +420,33 @@ TEST_F(RealWindow, ADecryptedPageIsSavedEncrypted) {
     EXPECT_EQ(onDisk.find("secret diary"), std::string::npos) << "no plain text on disk";
     EXPECT_EQ(platform::cipher::decryptData(onDisk, "pw", platform::cipher::kDes).value_or("(refused)"),
               "edited " + plain);
+}
+
+// Opened again from outside (as a file manager does), the program hands the file to the
+// running one and ends: one window, and the page the file became is the shown one.
+TEST_F(RealWindow, ASecondStartHandsItsFileToTheRunningWindow) {
+    put(dir / "a.txt", "first");
+    put(dir / "b.txt", "second");
+    const std::string window = start({(dir / "a.txt").string()});
+    ASSERT_FALSE(window.empty());
+    const pid_t second = fork();
+    if (second == 0) {
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        execl(TINGYEBEN_EXE, TINGYEBEN_EXE, "b.txt", static_cast<char*>(nullptr)); // relative
+        _exit(127);
+    }
+    int status = -1;
+    for (int i = 0; i < 100 && waitpid(second, &status, WNOHANG) != second; ++i)
+        std::this_thread::sleep_for(100ms);
+    if (!WIFEXITED(status)) kill(second, SIGKILL), waitpid(second, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the second start ended by itself";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(run("xdotool search --onlyvisible --name '^汀页本' 2>/dev/null | wc -l"), "1") << "one window";
+    typeText(window, "Hi ");
+    key(window, "ctrl+s");
+    EXPECT_EQ(bytesOnceSaved(dir / "b.txt", "Hi second"), "Hi second");
+    EXPECT_EQ(bytesOf(dir / "a.txt"), "first");
 }
