@@ -51,6 +51,11 @@ const ToolbarEntry kToolbar[] = {
 constexpr int kClientWidth = 782;  // client area as first laid out
 constexpr int kClientHeight = 525; // below the menu bar
 constexpr int kClockLeft = 604;
+// Narrower, the clock and the three buttons beside it would cover the buttons on the left:
+// the left group ends at 453, the right one takes 3 buttons, the clock and its margin.
+constexpr int kLeastClientWidth = 453 + 3 * 30 + 161 + 16;
+// Lower, the edit box would show no line between the toolbar, the tabs and the status bar.
+constexpr int kLeastClientHeight = 55 + 60 + 20;
 
 struct MenuEntry {
     const char* caption; // nullptr: a separator
@@ -163,6 +168,7 @@ MainWindow::MainWindow(Program& p) : program(p) {
     setWindowIcon(trayIcon->icon());
 
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    setMinimumSize(kLeastClientWidth, kLeastClientHeight + menuBar()->sizeHint().height());
     layout()->activate(); // the client area gets its size now, not at the first show
     layoutClient();
 
