@@ -3,6 +3,7 @@
 #include "app/frame.h"
 #include "app/main_window.h"
 #include "platform/system/desktop.h"
+#include "platform/widgets/background_drag.h"
 #include "platform/widgets/small_window.h"
 
 #include <QBitmap>
@@ -107,20 +108,12 @@ AboutWindow::AboutWindow(app::Program& program, QWidget* owner)
     // The outline: every magenta pixel of the picture lies outside the window.
     setMask(skin_.createMaskFromColor(QColor(255, 0, 255), Qt::MaskInColor));
     app::centreOverMainWindow(*this, *owner);
+    // A drag on the free background moves the window as its title bar would.
+    platform::moveByBackground(*this);
 }
 
 void AboutWindow::paintEvent(QPaintEvent*) {
     QPainter(this).drawPixmap(0, 0, skin_);
-}
-
-void AboutWindow::mousePressEvent(QMouseEvent* event) {
-    // A press on the free background moves the window as its title bar would.
-    if (event->button() == Qt::LeftButton && windowHandle()) {
-        windowHandle()->startSystemMove();
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
 }
 
 void loadAboutWindow(app::Program& p) {

@@ -4,6 +4,7 @@
 #include "app/start.h"
 
 #include "platform/text/codepage.h"
+#include "platform/widgets/background_drag.h"
 #include "platform/widgets/owned_window.h"
 #include "platform/widgets/paint_pacing.h"
 
@@ -171,6 +172,13 @@ MainWindow::MainWindow(Program& p) : program(p) {
     setMinimumSize(kLeastClientWidth, kLeastClientHeight + menuBar()->sizeHint().height());
     layout()->activate(); // the client area gets its size now, not at the first show
     layoutClient();
+
+    // A drag on the free background moves the window like one on its title bar; a press on a
+    // control that passes it on (a label, the status bar) does not.
+    platform::moveByBackground(*this, [this](const QPoint& at) {
+        QWidget* under = childAt(at);
+        return under == nullptr || under == centralWidget();
+    });
 
     connectCommands(program);
     onMainWindowCreated(program);
@@ -366,19 +374,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             });
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void MainWindow::mousePressEvent(QMouseEvent* event) {
-    // A press on the free background moves the window like a press on its title bar; a press
-    // on a control that passes it on (a label, the status bar) does not.
-    QWidget* under = childAt(event->position().toPoint());
-    const bool freeBackground = under == nullptr || under == centralWidget();
-    if (event->button() == Qt::LeftButton && freeBackground && windowHandle()) {
-        windowHandle()->startSystemMove();
-        event->accept();
-        return;
-    }
-    QMainWindow::mousePressEvent(event);
 }
 
 void MainWindow::layoutClient() {
