@@ -116,6 +116,69 @@ TEST_F(WindowBehaviour, MovingRecentresEverySecondaryWindow) {
     }
 }
 
+// A window the user moved keeps its place beside MainWindow when MainWindow moves; the others
+// are centred again. Maximising and restoring centres again those the user left alone.
+TEST_F(WindowBehaviour, WindowsTheUserMovedKeepTheirPlaceBesideMainWindow) {
+    start();
+    window->action("选      项(&X)")->trigger();
+    window->button("图形按钮_帮助")->click();
+    QCoreApplication::processEvents();
+    QWidget* settings = window->findChild<QWidget*>("SettingsWindow", Qt::FindDirectChildrenOnly);
+    QWidget* help = window->findChild<QWidget*>("HelpWindow", Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(settings && help);
+    const auto centred = [&](QWidget* w) {
+        return w->frameGeometry().topLeft() ==
+               app::centredPosition(w->frameGeometry(), window->frameGeometry());
+    };
+    help->move(window->frameGeometry().right() + 20, window->y()); // dragged beside MainWindow
+    QCoreApplication::processEvents();
+    const auto offset = [&] { return help->geometry().topLeft() - window->geometry().topLeft(); };
+    const QPoint beside = offset();
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"moved", [&] { window->move(window->x() + 37, window->y() + 21); }},
+        {"maximised", [&] { window->showMaximized(); }},
+        {"restored", [&] { window->showNormal(); }},
+        {"moved again", [&] { window->move(window->x() - 50, window->y() + 10); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(centred(settings));
+        EXPECT_EQ(offset(), beside) << "kept beside";
+        EXPECT_FALSE(centred(help));
+    }
+    // Opened afresh, it is centred again and follows MainWindow as before.
+    help->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window->button("图形按钮_帮助")->click();
+    help = window->findChild<QWidget*>("HelpWindow", Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(help);
+    window->move(window->x() + 15, window->y() + 15);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(centred(help));
+}
+
+// About lives hidden from the start; it opens centred whatever MainWindow did meanwhile.
+TEST_F(WindowBehaviour, AboutOpensCentredAfterMaximiseAndRestore) {
+    start();
+    window->showMaximized();
+    QCoreApplication::processEvents();
+    window->showNormal();
+    QCoreApplication::processEvents();
+    window->move(window->x() + 40, window->y() + 30);
+    QCoreApplication::processEvents();
+    window->button("图形按钮_关于")->click();
+    QCoreApplication::processEvents();
+    QWidget* about = window->findChild<QWidget*>("AboutWindow", Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(about && about->isVisible());
+    EXPECT_EQ(about->frameGeometry().topLeft(),
+              app::centredPosition(about->frameGeometry(), window->frameGeometry()));
+}
+
 TEST_F(WindowBehaviour, AlwaysOnTopSwitch) {
     start();
     QAction* item = window->action("取消前置(&Q)");
