@@ -135,11 +135,11 @@ const std::vector<MenuLayout>& menuLayouts() {
           {"全部关闭(&Q)", ""},
           {nullptr, nullptr},
           {"保存文件(&S)", ""},
-          {"全部保存(&S)", ""},
+          {"全部保存(&A)", ""},
           {"另存文件(&L)", ""},
           {nullptr, nullptr},
           {"向前滚动(&R)", ""},
-          {"向后滚动(&T)", ""},
+          {"向后滚动(&N)", ""},
           {nullptr, nullptr},
           {"打印本页(&P)", ""}}},
     };

@@ -72,6 +72,7 @@ PlayerWindow::PlayerWindow(app::Program& program, QWidget* owner)
     skin_ = QPixmap(":/player/skin.png");
     const QImage outline = skin_.toImage().convertToFormat(QImage::Format_RGB32);
     setMask(QBitmap::fromImage(outline.createMaskFromColor(qRgb(255, 0, 255), Qt::MaskInColor)));
+    grooveCover_ = outline.pixelColor(303, 260); // the panel beside the meter's groove
     // A drag on the free background moves the window as its title bar would.
     platform::moveByBackground(*this, [this](const QPoint& at) { return childAt(at) == nullptr; });
 
@@ -262,8 +263,15 @@ bool PlayerWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+QRect PlayerWindow::meterGroove() const {
+    return 图形按钮_频率->geometry().adjusted(-2, -2, 2, 2);
+}
+
 void PlayerWindow::paintEvent(QPaintEvent*) {
-    QPainter(this).drawPixmap(0, 0, skin_);
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, skin_);
+    // The meter's groove shows only with the meter in it: empty, it was a bar of no use.
+    if (图形按钮_频率->isHidden()) painter.fillRect(meterGroove(), grooveCover_);
 }
 
 // Closed by the window manager (Alt+F4, the task bar): the same question as the close button.

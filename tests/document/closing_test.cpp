@@ -190,7 +190,7 @@ TEST_F(Closing, TheScrollTimerTurnsNoPageUnderAQuestion) {
     newPage();
     type("typed on page 4");
     tabs().setCurrent(2);
-    window->action("向后滚动(&T)", window->标签选项)->trigger();
+    window->action("向后滚动(&N)", window->标签选项)->trigger();
     ui.whileAsking = [&] {
         const int asked = tabs().current();
         for (int i = 0; i < 3; ++i)
