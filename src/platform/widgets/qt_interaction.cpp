@@ -76,6 +76,16 @@ Answer QtInteraction::showMessage(QWidget* parent, const MessageRequest& request
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    const QMessageBox::StandardButton order[] = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    for (int i = 0; i < request.captions.size() && i < 3; ++i)
+        if (QAbstractButton* b = box.button(order[i])) b->setText(request.captions[i]);
+    if (request.defaultAnswer) {
+        const QMessageBox::StandardButton wanted = *request.defaultAnswer == Answer::Yes ? QMessageBox::Yes
+                                                   : *request.defaultAnswer == Answer::No ? QMessageBox::No
+                                                   : *request.defaultAnswer == Answer::Ok ? QMessageBox::Ok
+                                                                                          : QMessageBox::Cancel;
+        if (box.button(wanted)) box.setDefaultButton(wanted);
+    }
     // Without a button of its own for Escape, a Yes/No box would take Escape as No.
     QAbstractButton* dismiss = nullptr;
     if (request.dismissible) {
