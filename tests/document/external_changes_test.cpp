@@ -244,7 +244,7 @@ TEST_F(ExternalChanges, OwnWritesAreNoChangeOfAnotherProgram) {
 
     // The review's Yes on leaving writes the page too.
     type("3");
-    answer({Answer::Yes});
+    answer({Answer::Yes, Answer::Yes}); // the review, then saving all
     window->action("退      出(&E)")->trigger();
     ui.asked.clear();
     window->状态条->clearMessage();

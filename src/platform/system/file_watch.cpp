@@ -8,10 +8,12 @@ constexpr int kQuietMs = 100;
 
 FileWatch::FileWatch(QObject* parent) : QObject(parent) {
     setObjectName("fileWatch");
-    quiet_.setSingleShot(true);
-    connect(&quiet_, &QTimer::timeout, this, [this] {
-        if (onChange) onChange();
-    });
+    for (QTimer* timer : {&quiet_, &reminder_}) {
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this] {
+            if (onChange) onChange();
+        });
+    }
     // Every report starts the wait anew.
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { quiet_.start(kQuietMs); });
 }
@@ -24,8 +26,8 @@ void FileWatch::follow(const QString& path) {
 
 void FileWatch::remind(int delayMs) {
     // A reminder never puts off one that is due sooner.
-    if (quiet_.isActive() && quiet_.remainingTime() <= delayMs) return;
-    quiet_.start(delayMs);
+    if (reminder_.isActive() && reminder_.remainingTime() <= delayMs) return;
+    reminder_.start(delayMs);
 }
 
 } // namespace platform

@@ -27,7 +27,8 @@ class FileWatch : public QObject {
 
   private:
     QFileSystemWatcher watcher_;
-    QTimer quiet_;
+    QTimer quiet_;    // after the file's last reported change
+    QTimer reminder_; // after remind()
     QString followed_;
 };
 
