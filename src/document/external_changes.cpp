@@ -106,8 +106,10 @@ void checkShownFile(Program& p) {
         const QString question =
             QString("文件“%1”已被其他程序修改。\r\n重新载入将丢弃本页的修改。").arg(fileNameOf(path));
         suspendTopmost(p, 1);
-        const Answer a = p.ui->message(p.window, {question, kChangedTitle, Buttons::YesNo, Icon::Question, false,
-                                                  {"重新载入", "保留本页"}, Answer::No});
+        platform::MessageRequest request{question, kChangedTitle, Buttons::YesNo, Icon::Question};
+        request.captions = {"重新载入", "保留本页"};
+        request.defaultAnswer = Answer::No; // Enter keeps the user's work
+        const Answer a = p.ui->message(p.window, request);
         suspendTopmost(p, 0);
         // The page asked about must still be the one shown.
         if (currentPage(p) != k || !p.store.textOf(k).sameDocument(text)) return;
@@ -126,8 +128,9 @@ bool mayOverwrite(Program& p, int k) {
     const Identity now = identityOf(path);
     if (!present(now) || now == origin->file) return true;
     const QString question = QString("文件“%1”已被其他程序修改，仍要覆盖吗？").arg(fileNameOf(path));
-    return p.ui->message(p.window, {question, kChangedTitle, Buttons::YesNo, Icon::Warning, false, {}, Answer::No}) ==
-           Answer::Yes;
+    platform::MessageRequest request{question, kChangedTitle, Buttons::YesNo, Icon::Warning};
+    request.defaultAnswer = Answer::No; // Enter keeps the other program's work
+    return p.ui->message(p.window, request) == Answer::Yes;
 }
 
 void connectExternalChanges(Program& p) {

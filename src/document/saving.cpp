@@ -74,7 +74,8 @@ bool mayCutFile(Program& p, const QString& path, const PageText& text) {
 // Writes page k to its own file, asking first when that would cut the file.
 bool writeToOwnFile(Program& p, int k) {
     const QString& path = p.store.pathOf(k);
-    return mayOverwrite(p, k) && mayCutFile(p, path, p.store.textOf(k)) && writePage(p, path, p.store.textOf(k));
+    return mayOverwrite(p, k) && mayCutFile(p, path, p.store.textOf(k)) &&
+           writePage(p, path, p.store.textOf(k));
 }
 
 // Page k now belongs to path: its tab, its tip and the status bar say so.

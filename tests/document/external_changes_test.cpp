@@ -39,7 +39,9 @@ class ExternalChanges : public testing_support::DocumentFixture {
             QCoreApplication::processEvents();
     }
     void save() { window->action("保存文件(&S)")->trigger(); }
-    bool modified(int k) { return document::isPageModified(program.store.textOf(k), program.store.pathOf(k)); }
+    bool modified(int k) {
+        return document::isPageModified(program.store.textOf(k), program.store.pathOf(k));
+    }
     QString status() { return window->状态条->currentMessage(); }
     std::vector<QString> questionsSince(std::size_t before) {
         std::vector<QString> out;
@@ -68,6 +70,7 @@ TEST_F(ExternalChanges, WhatHappensToThePageAndTheFile) {
         QString status; // %1 is the file's name
         bool modifiedAfter;
     } cases[] = {
+        // clang-format off
         {"unmodified, changed, activation", false, Changed, false, {}, "", kOther, kOther, "已重新载入：%1", false},
         {"unmodified, deleted, activation", false, Deleted, false, {}, "", "<missing>", kOld, "文件已不存在：%1", true},
         {"unmodified, unchanged, activation", false, Unchanged, false, {}, "", kOld, kOld, "", false},
@@ -90,6 +93,7 @@ TEST_F(ExternalChanges, WhatHappensToThePageAndTheFile) {
          "", true},
         {"modified, deleted, save", true, Deleted, true, {}, "", "x" + kOld, "x" + kOld, "", false},
         {"modified, unchanged, save", true, Unchanged, true, {}, "", "x" + kOld, "x" + kOld, "", false},
+        // clang-format on
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -386,6 +390,7 @@ TEST_F(ExternalChangesToEncryptedPages, AreReadAgainWithTheirPasswordOrLeftAsThe
     window->action("保存文件(&S)")->trigger();
     ASSERT_EQ(ui.messages().size(), 1u);
     EXPECT_EQ(ui.messages()[0].text, kOverwriteQuestion.arg("secret.bin"));
-    EXPECT_EQ(platform::cipher::decryptData(bytesOf(path), "口令", platform::cipher::kDes).value_or("(refused)"),
-              "second");
+    EXPECT_EQ(
+        platform::cipher::decryptData(bytesOf(path), "口令", platform::cipher::kDes).value_or("(refused)"),
+        "second");
 }
