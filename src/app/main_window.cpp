@@ -315,6 +315,7 @@ void MainWindow::buildTimers() {
     时钟_自动报时 = new platform::Timer("时钟_自动报时", 1800000, this);
     时钟_显示当前时间 = new platform::Timer("时钟_显示当前时间", 1000, this);
     时钟_优化内存 = new platform::Timer("时钟_优化内存", 200, this);
+    fileWatch = new platform::FileWatch(this);
 }
 
 platform::PictureButton* MainWindow::button(const QString& name) const {
@@ -374,6 +375,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             });
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::event(QEvent* event) {
+    // Coming back to the window, the user may have changed the shown page's file elsewhere.
+    if (event->type() == QEvent::WindowActivate && program.checkShownFile) program.checkShownFile(program);
+    return QMainWindow::event(event);
 }
 
 void MainWindow::layoutClient() {

@@ -49,6 +49,10 @@ struct Program {
     // Shows the edit box's colours in SettingsWindow's pickers while that window is shown; set
     // by the settings, run each time a page is loaded into the edit box.
     std::function<void(Program&)> showColoursInSettings;
+    // Looks whether another program changed the shown page's file since the page last read or
+    // wrote it; set by the document subsystem, run when MainWindow becomes active and when a
+    // page is shown.
+    std::function<void(Program&)> checkShownFile;
 
     MainWindow* window = nullptr;
     platform::Interaction* ui = nullptr;
@@ -58,6 +62,7 @@ struct Program {
     QStringList arguments;    // the command line after the program's own path
     // The first file of the command line, read from the start while the window is made.
     std::shared_ptr<platform::PageReading> firstFileReading;
+    platform::files::Identity firstFileIdentity; // that file as it was before the reading began
 
     // Every reader and writer of the settings file asks here.
     QString settingsPath() const { return platform::files::settingsFilePath(programDirectory); }

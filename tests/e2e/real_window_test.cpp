@@ -59,6 +59,13 @@ void put(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// Writes the file anew as other editors do: a new file renamed over the old one.
+void replaceOnDisk(const fs::path& path, const std::string& bytes) {
+    const fs::path fresh = path.string() + ".new";
+    put(fresh, bytes);
+    fs::rename(fresh, path);
+}
+
 // The first window whose name starts with name, waiting up to ten seconds.
 std::string waitForWindow(const std::string& name) {
     for (int i = 0; i < 100; ++i) {
@@ -449,4 +456,33 @@ TEST_F(RealWindow, ASecondStartHandsItsFileToTheRunningWindow) {
     key(window, "ctrl+s");
     EXPECT_EQ(bytesOnceSaved(dir / "b.txt", "Hi second"), "Hi second");
     EXPECT_EQ(bytesOf(dir / "a.txt"), "first");
+}
+
+// Another program changes the shown page's file: the unedited page takes the new text at once;
+// an edited page asks, Enter keeps the page; Ctrl+S then asks before overwriting, and Enter
+// leaves the other program's file alone.
+TEST_F(RealWindow, AFileChangedByAnotherProgramIsReadAgainOrAskedAbout) {
+    put(dir / "a.txt", "first\r\n");
+    const std::string window = start({(dir / "a.txt").string()});
+    ASSERT_FALSE(window.empty());
+    replaceOnDisk(dir / "a.txt", "from the shell\r\n");
+    std::this_thread::sleep_for(1s);
+    typeText(window, "x ");
+    key(window, "ctrl+s");
+    EXPECT_EQ(bytesOnceSaved(dir / "a.txt", "x from the shell\r\n"), "x from the shell\r\n")
+        << "the page was read again before the typing";
+
+    typeText(window, "y ");
+    replaceOnDisk(dir / "a.txt", "again\r\n");
+    const std::string question = waitForWindow("文件已被其他程序修改");
+    ASSERT_FALSE(question.empty()) << "no question for the edited page";
+    key(question, "Return"); // 保留本页
+    std::this_thread::sleep_for(500ms);
+    key(window, "ctrl+s");
+    const std::string overwrite = waitForWindow("文件已被其他程序修改");
+    ASSERT_FALSE(overwrite.empty()) << "no question before overwriting";
+    key(overwrite, "Return"); // No
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(bytesOf(dir / "a.txt"), "again\r\n");
+    EXPECT_EQ(exitStatus(1s), -1) << "still running";
 }

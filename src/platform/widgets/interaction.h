@@ -28,6 +28,10 @@ struct MessageRequest {
     // A Yes/No question whose No throws work away: Escape and the box's close button then
     // answer Cancel (neither Yes nor No) instead of No.
     bool dismissible = false;
+    // Captions of the buttons in place of 是, 否 and 取消, in that order (none: those).
+    QStringList captions = {};
+    // The button Enter presses (none: Yes, or Ok).
+    std::optional<Answer> defaultAnswer = std::nullopt;
 };
 
 enum class FileDialogKind { OpenMany, Open, Save };

@@ -76,6 +76,14 @@ Answer QtInteraction::showMessage(QWidget* parent, const MessageRequest& request
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    const std::pair<Answer, QMessageBox::StandardButton> buttons[] = {{Answer::Yes, QMessageBox::Yes},
+                                                                      {Answer::No, QMessageBox::No},
+                                                                      {Answer::Cancel, QMessageBox::Cancel},
+                                                                      {Answer::Ok, QMessageBox::Ok}};
+    for (int i = 0; i < request.captions.size() && i < 3; ++i)
+        if (QAbstractButton* b = box.button(buttons[i].second)) b->setText(request.captions[i]);
+    for (const auto& [answer, button] : buttons)
+        if (request.defaultAnswer == answer && box.button(button)) box.setDefaultButton(button);
     // Without a button of its own for Escape, a Yes/No box would take Escape as No.
     QAbstractButton* dismiss = nullptr;
     if (request.dismissible) {
