@@ -13,6 +13,7 @@ for mode in floor open open-utf8 read typing switch; do ./build-release/page_ben
 ./build-release/page_bench start
 ./build-release/codepage_bench
 ./build-release/print_bench 10
+./build-release/print_bench line 1000000
 ./build-release/cipher_bench 10
 ./build-release/cipher_bench page 200
 ./build-release/search_bench
