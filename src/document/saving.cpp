@@ -36,7 +36,10 @@ bool writePage(Program& p, const QString& path, const PageText& text) {
     } else {
         result = platform::files::writeFile(path, bytes, mode);
     }
-    if (result.ok) return true;
+    if (result.ok) {
+        if (p.pageWritten) p.pageWritten(text, path);
+        return true;
+    }
     p.ui->message(p.window, {QString("文件没有保存：%1\r\n原因：%2").arg(path, result.reason), "保存失败",
                              Buttons::Ok, Icon::Error});
     return false;

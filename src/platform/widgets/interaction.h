@@ -28,6 +28,9 @@ struct MessageRequest {
     // A Yes/No question whose No throws work away: Escape and the box's close button then
     // answer Cancel (neither Yes nor No) instead of No.
     bool dismissible = false;
+    // The buttons' own words instead of the standard ones, in the order Yes, No, Cancel; the
+    // first is the default (Enter).
+    QStringList captions = {};
 };
 
 enum class FileDialogKind { OpenMany, Open, Save };

@@ -76,6 +76,10 @@ Answer QtInteraction::showMessage(QWidget* parent, const MessageRequest& request
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    const QMessageBox::StandardButton standard[] = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    for (int i = 0; i < request.captions.size() && i < 3; ++i)
+        if (QAbstractButton* button = box.button(standard[i])) button->setText(request.captions[i]);
+    if (!request.captions.isEmpty()) box.setDefaultButton(standard[0]);
     // Without a button of its own for Escape, a Yes/No box would take Escape as No.
     QAbstractButton* dismiss = nullptr;
     if (request.dismissible) {

@@ -1,0 +1,55 @@
+#pragma once
+// Every insertion and deletion made in one page's document, whichever view makes it (the edit
+// box, or the program's own edits of pages not shown), heard as it is made; and the same
+// edits played back into a document.
+#include "platform/text/page_text.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+class QsciScintillaBase;
+
+namespace platform {
+
+class DocumentWatch {
+  public:
+    // Positions and lengths are in the document's own form (see page_text.h). changing runs
+    // just before every change; an insertion is told once made, a deletion before it is made.
+    struct Listener {
+        std::function<void()> changing;
+        std::function<void(std::size_t at, std::string_view inserted)> inserted;
+        std::function<void(std::size_t at, std::size_t length)> deleted;
+    };
+    DocumentWatch(const PageText& text, Listener listener);
+    ~DocumentWatch();
+    DocumentWatch(const DocumentWatch&) = delete;
+    DocumentWatch& operator=(const DocumentWatch&) = delete;
+
+    // The document's own bytes, read through this view (so also while a change is being
+    // told): valid until the document next changes.
+    std::string_view text() const;
+    std::size_t length() const;
+
+  private:
+    // A view that is never shown, attached to the document only to be told of its changes.
+    std::unique_ptr<QsciScintillaBase> view_;
+    Listener listener_;
+};
+
+// Plays recorded edits into a text without undo steps; false (and nothing more played) when
+// an edit does not fit the text.
+class EditPlayer {
+  public:
+    explicit EditPlayer(const PageText& text);
+    ~EditPlayer();
+    bool insert(std::size_t at, std::string_view bytes);
+    bool erase(std::size_t at, std::size_t length);
+
+  private:
+    PageText text_;
+    std::size_t length_;
+};
+
+} // namespace platform
