@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace bench;
 using Clock = std::chrono::steady_clock;
