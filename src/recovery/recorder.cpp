@@ -42,7 +42,10 @@ Recorder::Recorder(app::Program& p, const QString& root, QObject* parent)
             this,
             [this, id, gen] {
                 for (auto& [doc, page] : pages_)
-                    if (page->id == id && page->recording && page->gen == gen) begin(*page, true);
+                    if (page->id == id && page->recording && page->gen == gen) {
+                        page->watch->settle();
+                        begin(*page, true);
+                    }
             },
             Qt::QueuedConnection);
     });
@@ -56,6 +59,8 @@ Recorder::Recorder(app::Program& p, const QString& root, QObject* parent)
 Recorder::~Recorder() {
     const bool clean = isCleanEnd && isCleanEnd();
     followTimer_.stop();
+    for (auto& [doc, page] : pages_)
+        page->watch->settle();
     pages_.clear();
     writer_.reset(); // writes what is left
     if (clean && !folder_.isEmpty()) QDir(folder_).removeRecursively();
@@ -136,6 +141,7 @@ void Recorder::beforeRecord(Page& page) {
 }
 
 void Recorder::inserted(Page& page, std::size_t at, std::string_view bytes) {
+    if (!page.recording) return;
     std::string payload = insertPayload(at, bytes);
     page.journalBytes += payload.size() + kRecordFrame;
     page.length += bytes.size();
@@ -153,6 +159,7 @@ void Recorder::pageWritten(const app::PageText& text, const QString& path) {
     const auto it = pages_.find(text.document());
     if (it == pages_.end()) return;
     Page& page = *it->second;
+    page.watch->settle();
     if (page.recording) writer_->remove(page.id);
     page.recording = false;
     page.identityPath = path;
@@ -170,6 +177,8 @@ void Recorder::removeFolderAfterWrites(const QString& path) {
 }
 
 bool Recorder::flush(int waitMs) {
+    for (auto& [doc, page] : pages_)
+        page->watch->settle();
     return !writer_ || writer_->flush(waitMs);
 }
 

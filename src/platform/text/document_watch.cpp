@@ -2,6 +2,7 @@
 
 #include "platform/text/document_workbench.h"
 
+#include <QTimer>
 #include <Qsci/qsciscintillabase.h>
 
 namespace platform {
@@ -11,24 +12,28 @@ using S = QsciScintillaBase;
 DocumentWatch::DocumentWatch(const PageText& text, Listener listener)
     : view_(std::make_unique<QsciScintillaBase>()), listener_(std::move(listener)) {
     view_->setAttribute(Qt::WA_DontShowOnScreen);
-    // The library hands over the inserted bytes only in its notice after an insertion; the
-    // notices before each change let the listener see the text as it was.
-    view_->SendScintilla(
-        S::SCI_SETMODEVENTMASK,
-        static_cast<unsigned long>(S::SC_MOD_BEFOREINSERT | S::SC_MOD_INSERTTEXT | S::SC_MOD_BEFOREDELETE));
+    view_->SendScintilla(S::SCI_SETMODEVENTMASK,
+                         static_cast<unsigned long>(S::SC_MOD_BEFOREINSERT | S::SC_MOD_BEFOREDELETE));
     view_->SendScintilla(S::SCI_SETDOCPOINTER, 0UL, text.document());
-    QObject::connect(
-        view_.get(), &QsciScintillaBase::SCN_MODIFIED, view_.get(),
-        [this](int position, int type, const char* bytes, int length, int, int, int, int, int, int) {
-            const auto at = static_cast<std::size_t>(position);
-            const auto n = static_cast<std::size_t>(length);
-            if ((type & (S::SC_MOD_BEFOREINSERT | S::SC_MOD_BEFOREDELETE)) && listener_.changing)
-                listener_.changing();
-            if ((type & S::SC_MOD_INSERTTEXT) && listener_.inserted)
-                listener_.inserted(at, std::string_view(bytes, bytes ? n : 0));
-            else if ((type & S::SC_MOD_BEFOREDELETE) && listener_.deleted)
-                listener_.deleted(at, n);
-        });
+    QObject::connect(view_.get(), &QsciScintillaBase::SCN_MODIFIED, view_.get(),
+                     [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+                         if (!(type & (S::SC_MOD_BEFOREINSERT | S::SC_MOD_BEFOREDELETE))) return;
+                         settle(); // the text is still as the last insertion left it
+                         if (listener_.changing) listener_.changing();
+                         const auto at = static_cast<std::size_t>(position);
+                         const auto n = static_cast<std::size_t>(length);
+                         if (type & S::SC_MOD_BEFOREDELETE) {
+                             if (listener_.deleted) listener_.deleted(at, n);
+                             return;
+                         }
+                         pending_ = {at, n, true};
+                         if (settleQueued_) return;
+                         settleQueued_ = true;
+                         QTimer::singleShot(0, view_.get(), [this] {
+                             settleQueued_ = false;
+                             settle();
+                         });
+                     });
 }
 
 DocumentWatch::~DocumentWatch() {
@@ -41,6 +46,16 @@ std::string_view DocumentWatch::text() const {
 
 std::size_t DocumentWatch::length() const {
     return static_cast<std::size_t>(view_->SendScintilla(S::SCI_GETLENGTH));
+}
+
+void DocumentWatch::settle() {
+    if (!pending_.waiting) return;
+    pending_.waiting = false;
+    // Right after an insertion the library's gap follows it: reading it moves nothing.
+    const auto* bytes = reinterpret_cast<const char*>(view_->SendScintilla(
+        S::SCI_GETRANGEPOINTER, static_cast<unsigned long>(pending_.at), static_cast<long>(pending_.length)));
+    if (listener_.inserted && bytes)
+        listener_.inserted(pending_.at, std::string_view(bytes, pending_.length));
 }
 
 EditPlayer::EditPlayer(const PageText& text) : text_(text), length_(text.documentLength()) {}

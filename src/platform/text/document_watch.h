@@ -16,7 +16,8 @@ namespace platform {
 class DocumentWatch {
   public:
     // Positions and lengths are in the document's own form (see page_text.h). changing runs
-    // just before every change; an insertion is told once made, a deletion before it is made.
+    // just before every change; a deletion is told before it is made, an insertion once made:
+    // at the latest before the next change, or when the program next waits for events.
     struct Listener {
         std::function<void()> changing;
         std::function<void(std::size_t at, std::string_view inserted)> inserted;
@@ -31,11 +32,22 @@ class DocumentWatch {
     // told): valid until the document next changes.
     std::string_view text() const;
     std::size_t length() const;
+    // Tells an insertion not yet told.
+    void settle();
 
   private:
     // A view that is never shown, attached to the document only to be told of its changes.
     std::unique_ptr<QsciScintillaBase> view_;
     Listener listener_;
+    // The library hands over inserted bytes only in its notice after the insertion, and that
+    // notice counts the characters from the start of the text up to the change (for assistive
+    // technology), which on a large page costs far more than the change. So only the notices
+    // before changes are heard, and an insertion's bytes are read from the document later.
+    struct Pending {
+        std::size_t at = 0, length = 0;
+        bool waiting = false;
+    } pending_;
+    bool settleQueued_ = false;
 };
 
 // Plays recorded edits into a text without undo steps; false (and nothing more played) when

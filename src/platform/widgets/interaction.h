@@ -28,8 +28,8 @@ struct MessageRequest {
     // A Yes/No question whose No throws work away: Escape and the box's close button then
     // answer Cancel (neither Yes nor No) instead of No.
     bool dismissible = false;
-    // The buttons' own words instead of the standard ones, in the order Yes, No, Cancel; the
-    // first is the default (Enter).
+    // The buttons' own words instead of the standard ones, for Yes, No and Cancel; shown as
+    // Yes, Cancel, No (what throws work away last), Yes the default (Enter).
     QStringList captions = {};
 };
 
