@@ -158,9 +158,14 @@ int recoverMode(int mb) {
     const auto start = Clock::now();
     const recovery::LeftBehind left = recovery::findLeftBehind(root, QString());
     const double found = secondsSince(start);
+    const auto read = Clock::now();
+    const platform::PageText opened = platform::PageText::fromFile(path);
+    const double reading = secondsSince(read);
     std::printf(
-        "recovery of a %d MB page with 200 keystrokes: found and rebuilt in %.3f s (%zu page, %zu bytes)\n",
-        mb, found, left.pages.size(), left.pages.empty() ? 0 : left.pages.front().text.bytes().size());
+        "recovery of a %d MB page with 200 keystrokes: found and rebuilt in %.3f s (%zu page, %zu bytes); "
+        "reading its file into a page alone %.3f s\n",
+        mb, found, left.pages.size(), left.pages.empty() ? 0 : left.pages.front().text.bytes().size(),
+        reading);
     return 0;
 }
 

@@ -58,29 +58,30 @@ void DocumentWatch::settle() {
         listener_.inserted(pending_.at, std::string_view(bytes, pending_.length));
 }
 
-EditPlayer::EditPlayer(const PageText& text) : text_(text), length_(text.documentLength()) {}
+EditPlayer::EditPlayer(const PageText& text)
+    : view_(std::make_unique<QsciScintillaBase>()), length_(text.documentLength()) {
+    view_->setAttribute(Qt::WA_DontShowOnScreen);
+    view_->SendScintilla(S::SCI_SETMODEVENTMASK, 0UL);
+    view_->SendScintilla(S::SCI_SETDOCPOINTER, 0UL, text.document());
+    view_->SendScintilla(S::SCI_SETUNDOCOLLECTION, 0UL);
+}
 
-EditPlayer::~EditPlayer() = default;
+EditPlayer::~EditPlayer() {
+    view_->SendScintilla(S::SCI_SETUNDOCOLLECTION, 1UL);
+    view_->SendScintilla(S::SCI_SETDOCPOINTER, 0UL, 0L);
+}
 
 bool EditPlayer::insert(std::size_t at, std::string_view bytes) {
     if (at > length_) return false;
-    documents::Workbench::instance().with(text_.document(), [&](QsciScintillaBase& view) {
-        view.SendScintilla(S::SCI_SETUNDOCOLLECTION, 0UL);
-        view.SendScintilla(S::SCI_SETTARGETRANGE, static_cast<unsigned long>(at), static_cast<long>(at));
-        view.SendScintilla(S::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.data());
-        view.SendScintilla(S::SCI_SETUNDOCOLLECTION, 1UL);
-    });
+    view_->SendScintilla(S::SCI_SETTARGETRANGE, static_cast<unsigned long>(at), static_cast<long>(at));
+    view_->SendScintilla(S::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.data());
     length_ += bytes.size();
     return true;
 }
 
 bool EditPlayer::erase(std::size_t at, std::size_t length) {
     if (at > length_ || length > length_ - at) return false;
-    documents::Workbench::instance().with(text_.document(), [&](QsciScintillaBase& view) {
-        view.SendScintilla(S::SCI_SETUNDOCOLLECTION, 0UL);
-        view.SendScintilla(S::SCI_DELETERANGE, static_cast<unsigned long>(at), static_cast<long>(length));
-        view.SendScintilla(S::SCI_SETUNDOCOLLECTION, 1UL);
-    });
+    view_->SendScintilla(S::SCI_DELETERANGE, static_cast<unsigned long>(at), static_cast<long>(length));
     length_ -= length;
     return true;
 }

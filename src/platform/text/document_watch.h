@@ -51,16 +51,19 @@ class DocumentWatch {
 };
 
 // Plays recorded edits into a text without undo steps; false (and nothing more played) when
-// an edit does not fit the text.
+// an edit does not fit the text. The text is held by a view of the player's own while it
+// plays: attaching a large text to a view for each edit would cost more than the edit.
 class EditPlayer {
   public:
     explicit EditPlayer(const PageText& text);
     ~EditPlayer();
+    EditPlayer(const EditPlayer&) = delete;
+    EditPlayer& operator=(const EditPlayer&) = delete;
     bool insert(std::size_t at, std::string_view bytes);
     bool erase(std::size_t at, std::size_t length);
 
   private:
-    PageText text_;
+    std::unique_ptr<QsciScintillaBase> view_;
     std::size_t length_;
 };
 
