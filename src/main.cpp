@@ -2,6 +2,7 @@
 // program state (the page store with it) is released when this returns.
 #include "app/main_window.h"
 #include "app/opening.h"
+#include "app/single_program.h"
 #include "platform/system/files.h"
 #include "platform/system/translations.h"
 #include "platform/text/edit_box.h"
@@ -23,9 +24,13 @@ int main(int argc, char* argv[]) {
     program.ui = &interaction;
     program.programDirectory = platform::files::programDirectory();
     program.arguments = application.arguments().mid(1);
+    // Another program of this user on this display takes the files, and this start ends.
+    app::ProgramClaim claim = app::claimProgram(program.arguments);
+    if (claim.handedOver) return 0;
     app::startReadingCommandLine(program);
 
     auto* window = new app::MainWindow(program);
+    if (claim.channel) app::openHandedFiles(program, *claim.channel);
     window->setAttribute(Qt::WA_DeleteOnClose);
     // The program ends with MainWindow, also when it was hidden (closed from the tray).
     QObject::connect(window, &QObject::destroyed, &application, &QCoreApplication::quit);

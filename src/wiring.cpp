@@ -10,6 +10,7 @@
 #include "cipher/cipher_window.h"
 #include "clock/clock_wiring.h"
 #include "document/document_commands.h"
+#include "document/external_changes.h"
 #include "editing/editing_wiring.h"
 #include "find/find_wiring.h"
 #include "player/player_commands.h"
@@ -27,6 +28,7 @@ void connectCommands(Program& p) {
     onAction(p, p.window->action("打开文件(&O)"), openFiles);
     onButton(p, "图形按钮_打开文件", openFiles);
     document::connectDocumentCommands(p);
+    document::connectExternalChanges(p);
     editing::connectEditingCommands(p);
     find::connectFindCommands(p);
     calendar::connectCalendarCommands(p);

@@ -3,6 +3,7 @@
 #include "app/frame.h"
 #include "app/main_window.h"
 #include "platform/system/desktop.h"
+#include "platform/widgets/background_drag.h"
 #include "platform/widgets/small_window.h"
 
 #include <QBitmap>
@@ -60,7 +61,7 @@ QString aboutHtml(const QString& text) {
         const bool contact = i >= lines.size() - kContactLines;
         QString line = lines[i].toHtmlEscaped();
         line.replace("  ", "&nbsp;&nbsp;");
-        html += contact ? QString("<div style=\"font-size:9px; line-height:10px;\">%1</div>").arg(line)
+        html += contact ? QString("<div style=\"font-size:9px; line-height:12px;\">%1</div>").arg(line)
                         : QString("<div>%1</div>").arg(line);
     }
     return html;
@@ -92,7 +93,7 @@ AboutWindow::AboutWindow(app::Program& program, QWidget* owner)
     标签1 = new QLabel(aboutHtml(aboutText()), this);
     标签1->setObjectName("标签1");
     标签1->setTextFormat(Qt::RichText);
-    标签1->setGeometry(245, 90, 267, 230);
+    标签1->setGeometry(245, 90, 262, 216); // its last line ends inside the box, above its edge at 312
     标签1->setWordWrap(true);
     标签1->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     QFont textFont = small;
@@ -101,26 +102,18 @@ AboutWindow::AboutWindow(app::Program& program, QWidget* owner)
     标签1->setStyleSheet("color: #c8ffe0;");
 
     const QUrl readme = platform::desktop::programReadme(program.programDirectory);
-    超级链接框1 = linkLabel("超级链接框1", "说明文件", readme, {275, 297, 56, 8}, this);
-    超级链接框2 = linkLabel("超级链接框2", "说明文件中的问题反馈", readme, {299, 307, 147, 10}, this);
+    超级链接框1 = linkLabel("超级链接框1", "说明文件", readme, {275, 282, 56, 12}, this);
+    超级链接框2 = linkLabel("超级链接框2", "说明文件中的问题反馈", readme, {299, 294, 147, 12}, this);
 
     // The outline: every magenta pixel of the picture lies outside the window.
     setMask(skin_.createMaskFromColor(QColor(255, 0, 255), Qt::MaskInColor));
     app::centreOverMainWindow(*this, *owner);
+    // A drag on the free background moves the window as its title bar would.
+    platform::moveByBackground(*this);
 }
 
 void AboutWindow::paintEvent(QPaintEvent*) {
     QPainter(this).drawPixmap(0, 0, skin_);
-}
-
-void AboutWindow::mousePressEvent(QMouseEvent* event) {
-    // A press on the free background moves the window as its title bar would.
-    if (event->button() == Qt::LeftButton && windowHandle()) {
-        windowHandle()->startSystemMove();
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
 }
 
 void loadAboutWindow(app::Program& p) {

@@ -23,7 +23,6 @@ class AboutWindow : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 
   private:
     QPixmap skin_;

@@ -66,7 +66,7 @@ HelpWindow::HelpWindow(app::Program& program, QWidget* owner)
     // A label shows line breaks as "\n"; the note's own breaks are "\r\n".
     标签19 = new QLabel(QString(kHelpNote).replace("\r\n", "\n"), this);
     标签19->setObjectName("标签19");
-    标签19->setGeometry(-1, 270, 436, 82);
+    标签19->setGeometry(6, 270, 424, 82); // a margin on either side, as the rows above have
     标签19->setWordWrap(true);
     标签19->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont noteFont = small;

@@ -4,6 +4,7 @@
 #include "app/start.h"
 
 #include "platform/text/codepage.h"
+#include "platform/widgets/background_drag.h"
 #include "platform/widgets/owned_window.h"
 #include "platform/widgets/paint_pacing.h"
 
@@ -51,6 +52,11 @@ const ToolbarEntry kToolbar[] = {
 constexpr int kClientWidth = 782;  // client area as first laid out
 constexpr int kClientHeight = 525; // below the menu bar
 constexpr int kClockLeft = 604;
+// Narrower, the clock and the three buttons beside it would cover the buttons on the left:
+// the left group ends at 453, the right one takes 3 buttons, the clock and its margin.
+constexpr int kLeastClientWidth = 453 + 3 * 30 + 161 + 16;
+// Lower, the edit box would show no line between the toolbar, the tabs and the status bar.
+constexpr int kLeastClientHeight = 55 + 60 + 20;
 
 struct MenuEntry {
     const char* caption; // nullptr: a separator
@@ -129,11 +135,11 @@ const std::vector<MenuLayout>& menuLayouts() {
           {"全部关闭(&Q)", ""},
           {nullptr, nullptr},
           {"保存文件(&S)", ""},
-          {"全部保存(&S)", ""},
+          {"全部保存(&A)", ""},
           {"另存文件(&L)", ""},
           {nullptr, nullptr},
           {"向前滚动(&R)", ""},
-          {"向后滚动(&T)", ""},
+          {"向后滚动(&N)", ""},
           {nullptr, nullptr},
           {"打印本页(&P)", ""}}},
     };
@@ -163,8 +169,16 @@ MainWindow::MainWindow(Program& p) : program(p) {
     setWindowIcon(trayIcon->icon());
 
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    setMinimumSize(kLeastClientWidth, kLeastClientHeight + menuBar()->sizeHint().height());
     layout()->activate(); // the client area gets its size now, not at the first show
     layoutClient();
+
+    // A drag on the free background moves the window like one on its title bar; a press on a
+    // control that passes it on (a label, the status bar) does not.
+    platform::moveByBackground(*this, [this](const QPoint& at) {
+        QWidget* under = childAt(at);
+        return under == nullptr || under == centralWidget();
+    });
 
     connectCommands(program);
     onMainWindowCreated(program);
@@ -301,6 +315,7 @@ void MainWindow::buildTimers() {
     时钟_自动报时 = new platform::Timer("时钟_自动报时", 1800000, this);
     时钟_显示当前时间 = new platform::Timer("时钟_显示当前时间", 1000, this);
     时钟_优化内存 = new platform::Timer("时钟_优化内存", 200, this);
+    fileWatch = new platform::FileWatch(this);
 }
 
 platform::PictureButton* MainWindow::button(const QString& name) const {
@@ -362,17 +377,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::mousePressEvent(QMouseEvent* event) {
-    // A press on the free background moves the window like a press on its title bar; a press
-    // on a control that passes it on (a label, the status bar) does not.
-    QWidget* under = childAt(event->position().toPoint());
-    const bool freeBackground = under == nullptr || under == centralWidget();
-    if (event->button() == Qt::LeftButton && freeBackground && windowHandle()) {
-        windowHandle()->startSystemMove();
-        event->accept();
-        return;
-    }
-    QMainWindow::mousePressEvent(event);
+bool MainWindow::event(QEvent* event) {
+    // Coming back to the window, the user may have changed the shown page's file elsewhere.
+    if (event->type() == QEvent::WindowActivate && program.checkShownFile) program.checkShownFile(program);
+    return QMainWindow::event(event);
 }
 
 void MainWindow::layoutClient() {

@@ -2,6 +2,7 @@
 // MainWindow builds the widgets of the frame and the page area and wires every event to
 // its handler; what the handlers do lives in the subsystem folders.
 #include "app/program.h"
+#include "platform/system/file_watch.h"
 #include "platform/system/timer.h"
 #include "platform/text/edit_box.h"
 #include "platform/widgets/animated_picture.h"
@@ -44,6 +45,7 @@ class MainWindow : public QMainWindow {
     platform::Timer* 时钟_自动报时;
     platform::Timer* 时钟_显示当前时间;
     platform::Timer* 时钟_优化内存;
+    platform::FileWatch* fileWatch; // the shown page's file
 
     QMenu* 托盘菜单;
     QMenu* 标签选项;
@@ -68,7 +70,7 @@ class MainWindow : public QMainWindow {
     // gave MainWindow a new native window.
     void childEvent(QChildEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

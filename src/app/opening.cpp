@@ -39,6 +39,13 @@ void setTabToFile(Program& p, int tab, const QString& path) {
 
 } // namespace
 
+PageText readPageFile(const QString& path) {
+    const platform::files::Identity before = platform::files::identityOf(path);
+    PageText text = PageText::fromFile(path);
+    text.rememberOrigin(before);
+    return text;
+}
+
 QString fileNameOf(const QString& path) {
     QString trimmed = path;
     if (trimmed.endsWith('/') || trimmed.endsWith(QDir::separator())) trimmed.chop(1);
@@ -62,7 +69,7 @@ void fillFirstPage(Program& p) {
     if (!p.store.firstPageText.isEmpty() || !p.store.firstPagePath.isEmpty() || p.filesToOpen.empty()) return;
     const std::size_t n = p.filesToOpen.size();
     const QString path = p.filesToOpen.front();
-    PageText text = PageText::fromFile(path);
+    PageText text = readPageFile(path);
     if (currentPage(p) == 0) p.window->编辑框_文本显示->showText(text);
     p.store.firstPageText = text;
     p.store.firstPagePath = path;
@@ -110,7 +117,7 @@ void openFiles(Program& p) {
     const std::size_t first = firstTaken ? 1 : 0; // 0-based entry to start at
     for (std::size_t i = first; i < p.filesToOpen.size(); ++i) {
         const QString path = p.filesToOpen[i];
-        p.store.append(PageText::fromFile(path), path, colourPairText(kBlack, kDarkGreen));
+        p.store.append(readPageFile(path), path, colourPairText(kBlack, kDarkGreen));
         tabs.appendTab(openedLabel(fileNameOf(path)));
         tabs.setCurrent(tabs.count() - 1);
         tabs.setTip(tabs.current(), fileNameOf(path));
@@ -143,7 +150,9 @@ std::vector<QString> commandLineFiles(const Program& p) {
 
 void startReadingCommandLine(Program& p) {
     const std::vector<QString> entries = commandLineFiles(p);
-    if (!entries.empty()) p.firstFileReading = std::make_shared<platform::PageReading>(entries.front());
+    if (entries.empty()) return;
+    p.firstFileIdentity = platform::files::identityOf(entries.front());
+    p.firstFileReading = std::make_shared<platform::PageReading>(entries.front());
 }
 
 void openCommandLine(Program& p) {
@@ -155,7 +164,8 @@ void openCommandLine(Program& p) {
     }
     p.filesToOpen = entries;
     const bool readAlready = p.firstFileReading && p.firstFileReading->path() == entries.front();
-    PageText text = readAlready ? p.firstFileReading->take() : PageText::fromFile(entries.front());
+    PageText text = readAlready ? p.firstFileReading->take() : readPageFile(entries.front());
+    if (readAlready) text.rememberOrigin(p.firstFileIdentity);
     p.firstFileReading.reset();
     p.window->编辑框_文本显示->showText(text);
     p.store.firstPageText = text;

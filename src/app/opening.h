@@ -15,6 +15,10 @@ void openCommandLine(Program& p);
 // A drop on the edit box: the delivered text is a list of paths, one per line.
 void onTextDropped(Program& p, const QString& text);
 
+// Reads a file into a page's text that remembers the file as it was before the reading, so
+// that a change made while it was read counts as a change.
+PageText readPageFile(const QString& path);
+
 // The last part of a path ("a/b/" names b).
 QString fileNameOf(const QString& path);
 // The first 8 bytes of the name in the code page, followed by "...".

@@ -25,6 +25,7 @@ void onPageSwitched(Program& p) {
     w.编辑框_文本显示->showText(p.store.textOf(k));
     w.setWindowTitle("汀页本  " + p.store.pathOf(k));
     refreshStatusBar(p);
+    if (p.checkShownFile) p.checkShownFile(p);
 }
 
 void refreshStatusBar(Program& p) {

@@ -54,6 +54,10 @@ struct Program {
     // Offers the pages a crashed program left behind; set by the recovery, run once at start
     // after the command line's files are open.
     std::function<void(Program&)> offerRecovery;
+    // Looks whether another program changed the shown page's file since the page last read or
+    // wrote it; set by the document subsystem, run when MainWindow becomes active and when a
+    // page is shown.
+    std::function<void(Program&)> checkShownFile;
 
     MainWindow* window = nullptr;
     platform::Interaction* ui = nullptr;
@@ -63,6 +67,7 @@ struct Program {
     QStringList arguments;    // the command line after the program's own path
     // The first file of the command line, read from the start while the window is made.
     std::shared_ptr<platform::PageReading> firstFileReading;
+    platform::files::Identity firstFileIdentity; // that file as it was before the reading began
 
     // Every reader and writer of the settings file asks here.
     QString settingsPath() const { return platform::files::settingsFilePath(programDirectory); }

@@ -68,6 +68,7 @@ void decryptFileToNewPage(app::Program& p) {
                  platform::Buttons::Ok, platform::Icon::Warning});
         return;
     }
+    const platform::files::Identity before = platform::files::identityOf(path);
     std::string bytes = platform::files::readAll(path);
     if (!platform::cipher::decryptInPlace(bytes, p.cipherPassword, p.cipherAlgorithm)) {
         // A page made of a refused file would be empty yet carry the file's path: saving it
@@ -80,6 +81,7 @@ void decryptFileToNewPage(app::Program& p) {
     // back encrypted as a whole, so nothing of it may be left out.
     app::PageText text = app::PageText::fromBytes(bytes, platform::detectEncoding(bytes));
     text.seal({p.cipherAlgorithm, p.cipherPassword, platform::cipher::digest(bytes)});
+    text.rememberOrigin(before);
     std::string().swap(bytes);
 
     // The store holds the new page before the tab strip shows it.

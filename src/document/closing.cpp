@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/page_switching.h"
+#include "document/external_changes.h"
 #include "document/saving.h"
 #include "platform/media/cipher.h"
 #include "platform/system/files.h"
@@ -15,8 +16,12 @@ using platform::Buttons;
 using platform::Icon;
 
 bool isPageModified(const PageText& text, const QString& path) {
+    if (fileWentAway(text, path)) return true;
     if (const PageText::Sealing* sealing = text.sealing())
         return platform::cipher::digest(text.bytes()) != sealing->plainDigest;
+    // Whatever another program did to the file since, a page as it was read or written holds
+    // nothing of the user's to save.
+    if (!path.isEmpty() && !changedSinceOrigin(text)) return false;
     const std::string onDisk = path.isEmpty() ? std::string() : platform::files::readText(path);
     if (onDisk.empty()) return !text.isEmpty();
     return !text.hasBytes(onDisk);

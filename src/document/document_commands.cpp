@@ -19,7 +19,7 @@ void connectDocumentCommands(app::Program& p) {
     button("图形按钮_保存", savePage);
     menu("另存文件(&K)", nullptr, savePageAs);
     menu("另存文件(&L)", w.标签选项, savePageAs);
-    menu("全部保存(&S)", w.标签选项, [](Program& p) { saveAllPages(p); });
+    menu("全部保存(&A)", w.标签选项, [](Program& p) { saveAllPages(p); });
     menu("关闭本页(&W)", w.标签选项, closePage);
     button("图形按钮_关闭当前", closePage);
     menu("全部关闭(&Q)", w.标签选项, closeAllPages);

@@ -4,6 +4,7 @@
 #include "app/opening.h"
 #include "app/page_switching.h"
 #include "document/closing.h"
+#include "document/external_changes.h"
 #include "platform/media/cipher.h"
 #include "platform/system/files.h"
 #include "platform/text/codepage.h"
@@ -38,6 +39,9 @@ bool writePage(Program& p, const QString& path, const PageText& text) {
     }
     if (result.ok) {
         if (p.pageWritten) p.pageWritten(text, path);
+        // The file as written is what the page now stands for: a change to it from here on
+        // is another program's.
+        text.rememberOrigin(result.written);
         return true;
     }
     p.ui->message(p.window, {QString("文件没有保存：%1\r\n原因：%2").arg(path, result.reason), "保存失败",
@@ -71,7 +75,8 @@ bool mayCutFile(Program& p, const QString& path, const PageText& text) {
 // Writes page k to its own file, asking first when that would cut the file.
 bool writeToOwnFile(Program& p, int k) {
     const QString& path = p.store.pathOf(k);
-    return mayCutFile(p, path, p.store.textOf(k)) && writePage(p, path, p.store.textOf(k));
+    return mayOverwrite(p, k) && mayCutFile(p, path, p.store.textOf(k)) &&
+           writePage(p, path, p.store.textOf(k));
 }
 
 // Page k now belongs to path: its tab, its tip and the status bar say so.

@@ -60,7 +60,7 @@ void connectNavigation(app::Program& p) {
     onButton(p, "图形按钮_最后", goToLastPage);
     onRightPress(p, "图形按钮_到最前", stepBackwardFive);
     onRightPress(p, "图形按钮_最后", stepForwardFive);
-    onAction(p, w.action("向后滚动(&T)", w.标签选项), scrollTowardLast);
+    onAction(p, w.action("向后滚动(&N)", w.标签选项), scrollTowardLast);
     onAction(p, w.action("向前滚动(&R)", w.标签选项), scrollTowardFirst);
     w.时钟_滚动->onTick = [&p] { scrollStep(p); };
     onAction(p, w.action("跳转页面(&T)", w.标签选项), openJumpWindow);

@@ -82,6 +82,7 @@ void PlayerWindow::onTimer() {
         if (图形按钮_频率->isHidden()) {
             p_.window->图片框_哆啦A梦播放->show();
             图形按钮_频率->show();
+            update(meterGroove());
         }
         图形按钮_频率->showPicture(QRandomGenerator::global()->bounded(LevelMeter::kPictures));
         return;
@@ -90,6 +91,7 @@ void PlayerWindow::onTimer() {
     if (!图形按钮_频率->isHidden()) {
         图形按钮_频率->hide();
         p_.window->图片框_哆啦A梦播放->hide();
+        update(meterGroove());
     }
 }
 

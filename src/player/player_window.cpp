@@ -3,6 +3,7 @@
 #include "app/frame.h"
 #include "app/main_window.h"
 #include "platform/system/files.h"
+#include "platform/widgets/background_drag.h"
 #include "platform/widgets/small_window.h"
 #include "player/player_settings.h"
 
@@ -71,6 +72,9 @@ PlayerWindow::PlayerWindow(app::Program& program, QWidget* owner)
     skin_ = QPixmap(":/player/skin.png");
     const QImage outline = skin_.toImage().convertToFormat(QImage::Format_RGB32);
     setMask(QBitmap::fromImage(outline.createMaskFromColor(qRgb(255, 0, 255), Qt::MaskInColor)));
+    grooveCover_ = outline.pixelColor(303, 260); // the panel beside the meter's groove
+    // A drag on the free background moves the window as its title bar would.
+    platform::moveByBackground(*this, [this](const QPoint& at) { return childAt(at) == nullptr; });
 
     高级选择夹1 = new TabPanel("高级选择夹1", this);
     高级选择夹1->setGeometry(311, 38, 205, 287);
@@ -259,19 +263,15 @@ bool PlayerWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void PlayerWindow::paintEvent(QPaintEvent*) {
-    QPainter(this).drawPixmap(0, 0, skin_);
+QRect PlayerWindow::meterGroove() const {
+    return 图形按钮_频率->geometry().adjusted(-2, -2, 2, 2);
 }
 
-// A press on the free background moves the window as its title bar would.
-void PlayerWindow::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == nullptr &&
-        windowHandle()) {
-        windowHandle()->startSystemMove();
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
+void PlayerWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, skin_);
+    // The meter's groove shows only with the meter in it: empty, it was a bar of no use.
+    if (图形按钮_频率->isHidden()) painter.fillRect(meterGroove(), grooveCover_);
 }
 
 // Closed by the window manager (Alt+F4, the task bar): the same question as the close button.

@@ -91,7 +91,6 @@ class PlayerWindow : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -108,6 +107,9 @@ class PlayerWindow : public QWidget {
 
     app::Program& p_;
     QPixmap skin_;
+    QColor grooveCover_; // paints over the meter's empty groove
+    // The meter's groove in the skin, around the meter.
+    QRect meterGroove() const;
     bool searching_ = false;
     bool closing_ = false;
 };

@@ -7,31 +7,32 @@
 
 #include <QCoreApplication>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <algorithm>
 
 namespace print {
 
-std::size_t countLines(std::string_view text) {
-    std::size_t lines = 1;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++lines;
-    }
-    return lines;
-}
-
-void writeText(platform::PrintJob& job, std::string_view text, const std::function<void()>& sheetDone) {
+bool writeText(platform::PrintJob& job, std::string_view text,
+               const std::function<bool(double done)>& sheetDone) {
     std::size_t start = 0;
+    std::string_view line;
+    if (sheetDone)
+        job.beforeNewSheet = [&] {
+            const double done = double(start) + job.lineDone() * double(line.size());
+            return sheetDone(done / double(std::max<std::size_t>(1, text.size())));
+        };
     for (;;) {
         const std::size_t end = text.find_first_of("\r\n", start);
         const std::size_t stop = end == std::string_view::npos ? text.size() : end;
-        const int sheetBefore = job.sheetsStarted();
-        const std::string_view line = text.substr(start, stop - start);
+        line = text.substr(start, stop - start);
         // The edit box's form is UTF-8 in either encoding; bytes of no character print as U+FFFD.
         job.writeLine(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
-        if (job.sheetsStarted() != sheetBefore && sheetDone) sheetDone();
+        if (job.stopped()) break;
         if (end == std::string_view::npos) break;
         start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     }
+    job.beforeNewSheet = nullptr;
+    return !job.stopped();
 }
 
 namespace {
@@ -39,17 +40,28 @@ namespace {
 void printBytes(app::Program& p, QPrinter& printer, const std::string& text) {
     platform::PrintJob job(printer);
     if (!job.start()) return;
-    // The bar runs over the sheets the lines fill before wrapping, and the window keeps
-    // painting between sheets; typing waits for the end of the job.
-    const std::size_t sheets = std::max<std::size_t>(1, countLines(text) / job.linesPerSheet() + 1);
-    const int step = static_cast<int>(1000 / std::min<std::size_t>(sheets, 1000));
-    app::showProgressBar(p, 1);
-    writeText(job, text, [&] {
-        app::advanceProgress(p, step);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Between sheets the window paints and the 取消 button can be pressed; the progress window
+    // keeps every other window from taking input until the job ends.
+    QProgressDialog progress("正在打印……", "取消", 0, 1000, p.window);
+    progress.setObjectName("printProgress");
+    progress.setWindowTitle("打印");
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(400);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    const bool whole = writeText(job, text, [&](double done) {
+        progress.setLabelText(QString("正在打印第 %1 页……").arg(job.sheetsStarted() + 1));
+        progress.setValue(static_cast<int>(done * 1000));
+        // Until the progress window shows, keys and clicks wait for the end of the job.
+        QCoreApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents
+                                                             : QEventLoop::ExcludeUserInputEvents);
+        return !progress.wasCanceled();
     });
+    progress.close();
+    // Cancelled: the sheets already done go to the printer, nothing after them.
     job.end();
-    app::showProgressBar(p, 0);
+    if (!whole)
+        p.window->状态条->showMessage(QString("已取消打印，已打印 %1 页").arg(job.sheetsStarted()), 5000);
 }
 
 } // namespace

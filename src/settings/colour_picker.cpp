@@ -21,7 +21,11 @@ ColourPicker::ColourPicker(app::Program& program, const QString& name, QWidget* 
 void ColourPicker::setColour(long colour) {
     colour_ = colour;
     const QColor c = toQColor(colour);
-    setStyleSheet(QString("QPushButton { background: %1; border: 1px solid #808080; }").arg(c.name()));
+    // With the keyboard focus the border thickens and takes a colour that stands out on the swatch.
+    const QString ring = c.lightness() > 128 ? "#000000" : "#ffffff";
+    setStyleSheet(QString("QPushButton { background: %1; border: 1px solid #808080; }"
+                          "QPushButton:focus { border: 2px dotted %2; }")
+                      .arg(c.name(), ring));
     setToolTip(QString("红 %1  绿 %2  蓝 %3").arg(c.red()).arg(c.green()).arg(c.blue()));
 }
 

@@ -111,7 +111,7 @@ void SettingsWindow::build() {
     标签4 = label("标签4", "程序透明度调节:", {1, 143, 87, 15});
     滑块条1 = new QSlider(Qt::Horizontal, this);
     滑块条1->setObjectName("滑块条1");
-    滑块条1->setGeometry(-8, 161, 389, 37);
+    滑块条1->setGeometry(4, 161, 366, 37); // the handle whole at either end
     滑块条1->setRange(1, 100);
     滑块条1->setValue(1);
     滑块条1->setPageStep(5);

@@ -10,6 +10,7 @@
 
 #include <QCursor>
 #include <QEvent>
+#include <QMoveEvent>
 #include <optional>
 
 namespace settings {
@@ -39,9 +40,12 @@ class Behaviour : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == p_.window && !p_.window->isMinimized()) {
-            if (event->type() == QEvent::Move) recentreSecondaryWindows(p_);
-            if (event->type() == QEvent::Resize && p_.window->isVisible())
-                if (SettingsWindow* s = settingsWindow(p_)) app::centreOverMainWindow(*s, *p_.window);
+            if (event->type() == QEvent::Move) {
+                const auto* move = static_cast<QMoveEvent*>(event);
+                followMainWindow(p_, move->pos() - move->oldPos());
+            }
+            // Maximised or restored: the windows the user left alone are centred on its new size.
+            if (event->type() == QEvent::Resize && p_.window->isVisible()) followMainWindow(p_, {});
         }
         return QObject::eventFilter(watched, event);
     }
@@ -60,11 +64,14 @@ void bringUpMainWindow(app::Program& p) {
 
 } // namespace
 
-void recentreSecondaryWindows(app::Program& p) {
+void followMainWindow(app::Program& p, QPoint moved) {
     for (const char* name : kSecondaryWindows) {
         QWidget* w = p.window->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
         if (!w || !w->isWindow()) continue;
-        app::centreOverMainWindow(*w, *p.window, QString(name) == "PlayerWindow" ? 10 : 0);
+        if (app::movedByUser(*w))
+            w->setGeometry(w->geometry().translated(moved)); // the inside: move() may count the frame or not
+        else
+            app::centreOverMainWindow(*w, *p.window, QString(name) == "PlayerWindow" ? 10 : 0);
     }
 }
 

@@ -5,14 +5,15 @@
 
 namespace settings {
 
-// The secondary windows in the order they are re-centred when MainWindow moves.
+// The secondary windows in the order they follow MainWindow.
 inline constexpr const char* kSecondaryWindows[] = {"HelpWindow",  "SettingsWindow", "CalendarWindow",
                                                     "JumpWindow",  "AboutWindow",    "PlayerWindow",
                                                     "CipherWindow"};
 
-// Re-centres every secondary window that exists, shown or hidden; PlayerWindow goes 10
-// pixels left of and above the centre.
-void recentreSecondaryWindows(app::Program& p);
+// MainWindow moved by `moved` (or changed its size): every secondary window that exists, shown
+// or hidden, is centred over it again (PlayerWindow 10 pixels left of and above the centre),
+// except those the user moved, which move with it and keep their place beside it.
+void followMainWindow(app::Program& p, QPoint moved);
 
 void toggleTopmost(app::Program& p);
 void toggleMemoryTrimming(app::Program& p);

@@ -46,8 +46,8 @@ TEST_F(AboutHelp, AboutWindowIsLoadedHiddenAndCutToItsPicture) {
         QRect place;
     } controls[] = {
         {aw().图形按钮1, {248, 45, 200, 40}},    {aw().图形按钮_关闭, {478, 50, 35, 35}},
-        {aw().标签1, {245, 90, 267, 230}},       {aw().超级链接框1, {275, 297, 56, 8}},
-        {aw().超级链接框2, {299, 307, 147, 10}},
+        {aw().标签1, {245, 90, 262, 216}},       {aw().超级链接框1, {275, 282, 56, 12}},
+        {aw().超级链接框2, {299, 294, 147, 12}},
     };
     for (const auto& c : controls)
         EXPECT_EQ(c.w->geometry(), c.place) << c.w->objectName().toStdString();
@@ -141,7 +141,7 @@ TEST_F(AboutHelp, HelpRowsAndNote) {
               window->button("图形按钮_MP3播放器")->picture());
     const QLabel* note = help->findChild<QLabel*>("标签19");
     ASSERT_TRUE(note);
-    EXPECT_EQ(note->geometry(), QRect(-1, 270, 436, 82));
+    EXPECT_EQ(note->geometry(), QRect(6, 270, 424, 82));
     EXPECT_EQ(
         QString(about::kHelpNote),
         "\r\n  "

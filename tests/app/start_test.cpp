@@ -129,9 +129,9 @@ TEST_F(Start, MenusHoldTheirItemsInOrder) {
         {"托盘菜单(&T)", false,
          "访问作者主页(&H) | — | 关            于(&I) | — | 报            时(&B) | — | 退            出(&X)"},
         {"标签选项(&B)", false,
-         "跳转页面(&T) | — | 关闭本页(&W) | 全部关闭(&Q) | — | 保存文件(&S) | 全部保存(&S) | 另存文件(&L) | "
+         "跳转页面(&T) | — | 关闭本页(&W) | 全部关闭(&Q) | — | 保存文件(&S) | 全部保存(&A) | 另存文件(&L) | "
          "— | "
-         "向前滚动(&R) | 向后滚动(&T) | — | 打印本页(&P)"},
+         "向前滚动(&R) | 向后滚动(&N) | — | 打印本页(&P)"},
     };
     QStringList bar;
     for (const QAction* a : window->menuBar()->actions())

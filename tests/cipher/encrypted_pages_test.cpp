@@ -59,7 +59,7 @@ TEST_F(EncryptedPages, EveryWriteOfADecryptedPageIsEncrypted) {
         {"全部保存",
          [&](int k) {
              answer({Answer::Yes});
-             window->action("全部保存(&S)", window->标签选项)->trigger();
+             window->action("全部保存(&A)", window->标签选项)->trigger();
              return program.store.pathOf(k);
          }},
         {"另存文件 to a new file",
@@ -117,7 +117,7 @@ TEST_F(EncryptedPages, AnUneditedDecryptedPageIsNeverRewritten) {
     QTest::keyClick(&editBox(), Qt::Key_Backspace);
     EXPECT_FALSE(modified(k)) << "the text is what was decrypted";
     answer({Answer::Yes});
-    window->action("全部保存(&S)", window->标签选项)->trigger();
+    window->action("全部保存(&A)", window->标签选项)->trigger();
     window->action("关闭本页(&W)", window->标签选项)->trigger();
     EXPECT_EQ(tabs().count(), 1);
     EXPECT_EQ(ui.messages().size(), 1u) << "only save all's own question";

@@ -72,10 +72,20 @@ TEST_F(Closing, UneditedPagesCloseWithoutAQuestion) {
     EXPECT_TRUE(ui.messages().empty());
 }
 
-TEST_F(Closing, AFileChangedOnDiskIsOfferedForSaving) {
+// A page not edited since it was read holds nothing to save, whatever another program did to
+// its file since; an edited page is offered for saving, and saving asks before it overwrites
+// the other program's change.
+TEST_F(Closing, AFileChangedOnDiskIsOfferedForSavingWhenThePageWasEdited) {
     const QString path = file("a.txt", "mine");
     openChosen({path});
     file("a.txt", "theirs");
+    close();
+    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_EQ(bytesOf(path), "theirs");
+
+    openChosen({path});
+    type("x");
+    file("a.txt", "other");
     answer({Answer::Cancel});
     close();
     ASSERT_EQ(ui.messages().size(), 1u);
@@ -84,12 +94,13 @@ TEST_F(Closing, AFileChangedOnDiskIsOfferedForSaving) {
     EXPECT_EQ(m.title, "文件已经被修改,是否保存！");
     EXPECT_EQ(m.buttons, platform::Buttons::YesNoCancel);
     EXPECT_EQ(m.icon, platform::Icon::Question);
-    EXPECT_EQ(pageBytes(0), "mine") << "cancel leaves the page";
+    EXPECT_EQ(pageBytes(0), "xtheirs") << "cancel leaves the page";
     EXPECT_EQ(program.closeCancelled, 0);
 
-    answer({Answer::Yes});
+    answer({Answer::Yes, Answer::Yes}); // save, and overwrite the other program's change
     close();
-    EXPECT_EQ(bytesOf(path), "mine");
+    EXPECT_EQ(ui.messages().back().text, "文件“a.txt”已被其他程序修改，仍要覆盖吗？");
+    EXPECT_EQ(bytesOf(path), "xtheirs");
     EXPECT_EQ(pageBytes(0), "");
     EXPECT_EQ(program.store.firstPagePath, "");
 }
@@ -190,7 +201,7 @@ TEST_F(Closing, TheScrollTimerTurnsNoPageUnderAQuestion) {
     newPage();
     type("typed on page 4");
     tabs().setCurrent(2);
-    window->action("向后滚动(&T)", window->标签选项)->trigger();
+    window->action("向后滚动(&N)", window->标签选项)->trigger();
     ui.whileAsking = [&] {
         const int asked = tabs().current();
         for (int i = 0; i < 3; ++i)

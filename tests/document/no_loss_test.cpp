@@ -162,7 +162,7 @@ class NoLoss : public ::testing::Test {
             action("另存文件(&K)");
             break;
         case 9:
-            action("全部保存(&S)", window->标签选项);
+            action("全部保存(&A)", window->标签选项);
             break;
         case 10:
             if (window->close()) startProgram();

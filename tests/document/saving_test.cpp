@@ -14,7 +14,7 @@ class Saving : public testing_support::DocumentFixture {
   protected:
     void save() { window->action("保存文件(&S)")->trigger(); }
     void saveAs() { window->action("另存文件(&K)")->trigger(); }
-    void saveAll() { window->action("全部保存(&S)", window->标签选项)->trigger(); }
+    void saveAll() { window->action("全部保存(&A)", window->标签选项)->trigger(); }
     void newPage() { window->action("新建文件(&N)")->trigger(); }
 };
 

@@ -59,6 +59,13 @@ void put(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// Writes the file anew as other editors do: a new file renamed over the old one.
+void replaceOnDisk(const fs::path& path, const std::string& bytes) {
+    const fs::path fresh = path.string() + ".new";
+    put(fresh, bytes);
+    fs::rename(fresh, path);
+}
+
 // The first window whose name starts with name, waiting up to ten seconds.
 std::string waitForWindow(const std::string& name) {
     for (int i = 0; i < 100; ++i) {
@@ -143,6 +150,9 @@ class RealWindow : public ::testing::Test {
             setenv("temp", dir.c_str(), 1);
             // Pages are recorded for recovery in the test's folder, never in the user's.
             setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
+            // A runtime folder of the test's own: the program of an earlier test, killed,
+            // left its socket behind, and a program the user runs is not this test's.
+            setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
             std::vector<char*> argv{const_cast<char*>(TINGYEBEN_EXE)};
             for (const auto& f : files)
                 argv.push_back(const_cast<char*>(f.c_str()));
@@ -468,4 +478,60 @@ TEST_F(RealWindow, ATerminatedProgramEndsWithinASecondAndKeepsItsPages) {
     std::this_thread::sleep_for(500ms);
     key(window, "ctrl+s");
     EXPECT_EQ(bytesOnceSaved(dir / "a.txt", "xyzabc"), "xyzabc");
+// Opened again from outside (as a file manager does), the program hands the file to the
+// running one and ends: one window, and the page the file became is the shown one.
+TEST_F(RealWindow, ASecondStartHandsItsFileToTheRunningWindow) {
+    put(dir / "a.txt", "first");
+    put(dir / "b.txt", "second");
+    const std::string window = start({(dir / "a.txt").string()});
+    ASSERT_FALSE(window.empty());
+    const pid_t second = fork();
+    if (second == 0) {
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        execl(TINGYEBEN_EXE, TINGYEBEN_EXE, "b.txt", static_cast<char*>(nullptr)); // relative
+        _exit(127);
+    }
+    int status = -1;
+    for (int i = 0; i < 100 && waitpid(second, &status, WNOHANG) != second; ++i)
+        std::this_thread::sleep_for(100ms);
+    if (!WIFEXITED(status)) kill(second, SIGKILL), waitpid(second, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the second start ended by itself";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(run("xdotool search --onlyvisible --name '^汀页本' 2>/dev/null | wc -l"), "1") << "one window";
+    typeText(window, "Hi ");
+    key(window, "ctrl+s");
+    EXPECT_EQ(bytesOnceSaved(dir / "b.txt", "Hi second"), "Hi second");
+    EXPECT_EQ(bytesOf(dir / "a.txt"), "first");
+}
+
+// Another program changes the shown page's file: the unedited page takes the new text at once;
+// an edited page asks, Enter keeps the page; Ctrl+S then asks before overwriting, and Enter
+// leaves the other program's file alone.
+TEST_F(RealWindow, AFileChangedByAnotherProgramIsReadAgainOrAskedAbout) {
+    put(dir / "a.txt", "first\r\n");
+    const std::string window = start({(dir / "a.txt").string()});
+    ASSERT_FALSE(window.empty());
+    replaceOnDisk(dir / "a.txt", "from the shell\r\n");
+    std::this_thread::sleep_for(1s);
+    typeText(window, "x ");
+    key(window, "ctrl+s");
+    EXPECT_EQ(bytesOnceSaved(dir / "a.txt", "x from the shell\r\n"), "x from the shell\r\n")
+        << "the page was read again before the typing";
+
+    typeText(window, "y ");
+    replaceOnDisk(dir / "a.txt", "again\r\n");
+    const std::string question = waitForWindow("文件已被其他程序修改");
+    ASSERT_FALSE(question.empty()) << "no question for the edited page";
+    key(question, "Return"); // 保留本页
+    std::this_thread::sleep_for(500ms);
+    key(window, "ctrl+s");
+    const std::string overwrite = waitForWindow("文件已被其他程序修改");
+    ASSERT_FALSE(overwrite.empty()) << "no question before overwriting";
+    key(overwrite, "Return"); // No
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(bytesOf(dir / "a.txt"), "again\r\n");
+    EXPECT_EQ(exitStatus(1s), -1) << "still running";
 }

@@ -73,8 +73,8 @@ TEST_F(Navigation, ScrollTicksWalkToAnEndAndStop) {
         int from;
         std::vector<int> ticks; // the current tab after each tick; the timer stops at the last
     } cases[] = {
-        {"toward the last page", "向后滚动(&T)", 2, {3, 4}},
-        {"toward the last page from the last tab", "向后滚动(&T)", 4, {4}},
+        {"toward the last page", "向后滚动(&N)", 2, {3, 4}},
+        {"toward the last page from the last tab", "向后滚动(&N)", 4, {4}},
         {"toward the first page", "向前滚动(&R)", 3, {2, 1, 0}},
         {"toward the first page from the first tab", "向前滚动(&R)", 0, {0}},
     };
@@ -96,7 +96,7 @@ TEST_F(Navigation, ScrollTicksWalkToAnEndAndStop) {
 TEST_F(Navigation, ChoosingAScrollItemWhileScrollingOnlyTurnsAround) {
     makeTabs(5);
     tabs().setCurrent(2);
-    scrollItem("向后滚动(&T)");
+    scrollItem("向后滚动(&N)");
     EXPECT_EQ(program.scrollForward, 1);
     timer().fire();
     expectShown(3, "forward");

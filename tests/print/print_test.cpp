@@ -1,9 +1,15 @@
 // Printing the current page to a PDF file and reading the printed text back.
+#include "platform/media/print_job.h"
+#include "print/print_command.h"
 #include "support/app_fixture.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
+#include <algorithm>
 
 using platform::Answer;
 using testing_support::Asked;
@@ -135,16 +141,100 @@ TEST_F(Printing, LongPageContinuesOnFollowingSheets) {
     EXPECT_EQ(expected, kLines + 1);
 }
 
+// A line wider than the sheet wraps onto as many printed lines as it needs, every character
+// kept in order, whatever the characters' widths.
 TEST_F(Printing, LineWiderThanTheSheetWrapsWithoutLosingCharacters) {
-    std::string wide;
-    for (int i = 0; i < 300; ++i)
-        wide += "\xd6\xd0"; // 中
-    show(wide + "\r\nnext");
+    std::string mixed;
+    for (int i = 0; i < 3000; ++i)
+        mixed += i % 7 == 0 ? std::string("\xa3\xac")
+                 : i % 3    ? std::string("\xd6\xd0")
+                            : std::string(1, char('a' + i % 26));
+    const struct {
+        const char* name;
+        std::string line;
+    } cases[] = {
+        {"300 wide characters",
+         [] {
+             std::string s;
+             for (int i = 0; i < 300; ++i)
+                 s += "\xd6\xd0"; // 中
+             return s;
+         }()},
+        {"wide, narrow and punctuation over several sheets", mixed},
+        {"narrow characters only", std::string(20000, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(pdf);
+        show(c.line + "\r\nnext");
+        print();
+        const QStringList lines = printedLines();
+        ASSERT_GE(lines.size(), 3) << "wrapped onto several printed lines";
+        EXPECT_EQ(lines.back(), "next");
+        QStringList wrapped = lines;
+        wrapped.removeLast();
+        EXPECT_EQ(wrapped.join(""), uni(c.line));
+        tabs().setCurrent(0);
+    }
+}
+
+// The progress runs over the sheets: reported once per full sheet, always growing, and a
+// stop asked for at a sheet's end stops the job there.
+TEST_F(Printing, ProgressIsReportedBetweenSheetsAndCanStopTheJob) {
+    std::string lines;
+    for (int i = 0; i < 400; ++i)
+        lines += "line " + std::to_string(i) + "\r\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"many short lines", lines},
+        {"one long line", std::string(60000, 'w')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int stopAfter : {0, 2}) {
+            QFile::remove(pdf);
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            platform::PrintJob job(printer);
+            ASSERT_TRUE(job.start());
+            std::vector<double> reported;
+            const bool whole = print::writeText(job, c.text, [&](double done) {
+                reported.push_back(done);
+                return stopAfter == 0 || static_cast<int>(reported.size()) < stopAfter;
+            });
+            job.end();
+            ASSERT_FALSE(reported.empty());
+            EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+            EXPECT_GT(reported.front(), 0);
+            EXPECT_LT(reported.back(), 1);
+            if (stopAfter == 0) {
+                EXPECT_TRUE(whole);
+                EXPECT_EQ(static_cast<int>(reported.size()), sheets() - 1) << "once per sheet but the last";
+                EXPECT_GT(reported.back(), 0.5);
+            } else {
+                EXPECT_FALSE(whole);
+                EXPECT_EQ(sheets(), stopAfter) << "the sheets before the stop are printed";
+            }
+        }
+    }
+}
+
+// 取消 in the progress window stops the job between sheets; the window took events meanwhile.
+TEST_F(Printing, CancelInTheProgressWindowStopsBetweenSheets) {
+    show(std::string(60000, 'w'));
+    QTimer::singleShot(0, window.get(), [this] {
+        auto* progress = window->findChild<QProgressDialog*>("printProgress");
+        ASSERT_NE(progress, nullptr) << "a progress window while printing";
+        for (QPushButton* b : progress->findChildren<QPushButton*>())
+            if (b->text() == "取消") b->click();
+    });
     print();
-    const QStringList lines = printedLines();
-    ASSERT_GE(lines.size(), 3) << "wrapped onto several printed lines";
-    EXPECT_EQ(lines.join("").count(QChar(0x4E2D)), 300);
-    EXPECT_EQ(lines.back(), "next");
+    EXPECT_EQ(sheets(), 1) << "stopped at the end of the first sheet";
+    EXPECT_EQ(window->状态条->currentMessage(), "已取消打印，已打印 1 页");
+    EXPECT_EQ(window->findChild<QProgressDialog*>("printProgress"), nullptr) << "gone with the job";
 }
 
 TEST_F(Printing, PageOfOnlyLineBreaksPrintsOneSheetOfBlankLines) {

@@ -28,9 +28,8 @@ TEST_F(WindowBehaviour, LayoutFollowsTheOuterWidth) {
         int width;
         int editBox, tabStrip, clock, announce, calendar, player;
     } cases[] = {
-        {600, 583, 584, 423, 393, 363, 333},
+        {740, 723, 724, 563, 533, 503, 473},
         {900, 883, 884, 723, 693, 663, 633},
-        {300, 283, 284, 123, 93, 63, 33}, // they cover the buttons on the left; nothing prevents it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
@@ -44,6 +43,53 @@ TEST_F(WindowBehaviour, LayoutFollowsTheOuterWidth) {
         EXPECT_EQ(editBox().y() + editBox().height(), window->状态条->y());
         EXPECT_EQ(window->进度条->y(), window->状态条->y());
         EXPECT_EQ(window->进度条->width(), c.editBox);
+    }
+}
+
+// However small the user makes it, no toolbar button covers another or the clock, and the
+// status bar's first pane and a few lines of text stay in sight.
+TEST_F(WindowBehaviour, TheSmallestWindowKeepsTheToolbarAndStatusBarReadable) {
+    start();
+    window->resize(290, 120);
+    QCoreApplication::processEvents();
+    EXPECT_GT(window->width(), 290);
+    std::vector<QRect> toolbar = {window->分组框_时间->geometry().adjusted(0, 5, 0, 0)};
+    for (QWidget* b : window->centralWidget()->findChildren<platform::PictureButton*>())
+        if (b->isVisible()) toolbar.push_back(b->geometry());
+    ASSERT_GE(toolbar.size(), 19u);
+    for (std::size_t i = 0; i < toolbar.size(); ++i) {
+        EXPECT_LE(toolbar[i].right(), window->centralWidget()->width()) << i;
+        for (std::size_t j = i + 1; j < toolbar.size(); ++j)
+            EXPECT_FALSE(toolbar[i].intersects(toolbar[j])) << i << " and " << j;
+    }
+    EXPECT_LE(window->statusPanes[0]->geometry().right(), window->状态条->width());
+    EXPECT_GE(editBox().height(), 60);
+}
+
+// The windows laid out at one size keep it: window managers are told the size is fixed (least
+// and largest alike) and offered no maximise button.
+TEST_F(WindowBehaviour, FixedSizeWindowsOfferNoMaximiseOrResize) {
+    start();
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } cases[] = {
+        {"SettingsWindow", [&] { window->action("选      项(&X)")->trigger(); }},
+        {"HelpWindow", [&] { window->button("图形按钮_帮助")->click(); }},
+        {"CalendarWindow", [&] { window->button("图形按钮_日历")->click(); }},
+        {"CipherWindow", [&] { window->action("加密解密(&J)")->trigger(); }},
+        {"JumpWindow", [&] { window->action("跳转页面(&T)", window->标签选项)->trigger(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        QCoreApplication::processEvents();
+        QWidget* w = window->findChild<QWidget*>(c.name, Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(w && w->isVisible());
+        EXPECT_EQ(w->minimumSize(), w->maximumSize());
+        EXPECT_EQ(w->minimumSize(), w->size());
+        EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(w->windowFlags().testFlag(Qt::CustomizeWindowHint)) << "only the buttons asked for";
     }
 }
 
@@ -68,6 +114,69 @@ TEST_F(WindowBehaviour, MovingRecentresEverySecondaryWindow) {
         EXPECT_EQ(w->frameGeometry().topLeft(),
                   app::centredPosition(w->frameGeometry(), window->frameGeometry(), extra));
     }
+}
+
+// A window the user moved keeps its place beside MainWindow when MainWindow moves; the others
+// are centred again. Maximising and restoring centres again those the user left alone.
+TEST_F(WindowBehaviour, WindowsTheUserMovedKeepTheirPlaceBesideMainWindow) {
+    start();
+    window->action("选      项(&X)")->trigger();
+    window->button("图形按钮_帮助")->click();
+    QCoreApplication::processEvents();
+    QWidget* settings = window->findChild<QWidget*>("SettingsWindow", Qt::FindDirectChildrenOnly);
+    QWidget* help = window->findChild<QWidget*>("HelpWindow", Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(settings && help);
+    const auto centred = [&](QWidget* w) {
+        return w->frameGeometry().topLeft() ==
+               app::centredPosition(w->frameGeometry(), window->frameGeometry());
+    };
+    help->move(window->frameGeometry().right() + 20, window->y()); // dragged beside MainWindow
+    QCoreApplication::processEvents();
+    const auto offset = [&] { return help->geometry().topLeft() - window->geometry().topLeft(); };
+    const QPoint beside = offset();
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"moved", [&] { window->move(window->x() + 37, window->y() + 21); }},
+        {"maximised", [&] { window->showMaximized(); }},
+        {"restored", [&] { window->showNormal(); }},
+        {"moved again", [&] { window->move(window->x() - 50, window->y() + 10); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(centred(settings));
+        EXPECT_EQ(offset(), beside) << "kept beside";
+        EXPECT_FALSE(centred(help));
+    }
+    // Opened afresh, it is centred again and follows MainWindow as before.
+    help->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window->button("图形按钮_帮助")->click();
+    help = window->findChild<QWidget*>("HelpWindow", Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(help);
+    window->move(window->x() + 15, window->y() + 15);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(centred(help));
+}
+
+// About lives hidden from the start; it opens centred whatever MainWindow did meanwhile.
+TEST_F(WindowBehaviour, AboutOpensCentredAfterMaximiseAndRestore) {
+    start();
+    window->showMaximized();
+    QCoreApplication::processEvents();
+    window->showNormal();
+    QCoreApplication::processEvents();
+    window->move(window->x() + 40, window->y() + 30);
+    QCoreApplication::processEvents();
+    window->button("图形按钮_关于")->click();
+    QCoreApplication::processEvents();
+    QWidget* about = window->findChild<QWidget*>("AboutWindow", Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(about && about->isVisible());
+    EXPECT_EQ(about->frameGeometry().topLeft(),
+              app::centredPosition(about->frameGeometry(), window->frameGeometry()));
 }
 
 TEST_F(WindowBehaviour, AlwaysOnTopSwitch) {

@@ -39,37 +39,61 @@ bool PrintJob::start() {
     return true;
 }
 
-int PrintJob::fittingLength(const QString& line) const {
+qsizetype PrintJob::fittingLength(QStringView rest) const {
     const QFontMetricsF metrics(painter_.font(), painter_.device());
-    if (metrics.horizontalAdvance(line) <= width_) return static_cast<int>(line.size());
+    const auto fits = [&](qsizetype n) {
+        return metrics.horizontalAdvance(rest.first(n).toString()) <= width_;
+    };
+    // Only starts a little longer than a row are measured, never the whole rest of the line:
+    // wrapping costs time in proportion to the line's length, however long it is.
+    qsizetype low = 1, high = rest.size();
+    for (qsizetype probe = std::max<qsizetype>(2, lastRowLength_ * 2); probe < rest.size(); probe *= 2) {
+        if (!fits(probe)) {
+            high = probe - 1;
+            break;
+        }
+        low = probe;
+    }
+    if (high == rest.size() && fits(high)) return high;
     // The longest start that fits, at least one character so that every row moves on.
-    qsizetype low = 1, high = line.size();
     while (low < high) {
         const qsizetype mid = (low + high + 1) / 2;
-        if (metrics.horizontalAdvance(line.left(mid)) <= width_)
+        if (fits(mid))
             low = mid;
         else
             high = mid - 1;
     }
     // Never split a surrogate pair.
-    if (low < line.size() && line.at(low).isLowSurrogate() && low > 1) --low;
-    return static_cast<int>(low);
+    if (low < rest.size() && rest.at(low).isLowSurrogate() && low > 1) --low;
+    return low;
 }
 
 void PrintJob::writeLine(const QString& line) {
-    QString rest = line;
-    rest.replace('\t', "    ");
+    QString text = line;
+    text.replace('\t', "    ");
+    const QStringView all(text);
+    lineAt_ = 0;
+    lineLength_ = all.size();
     do {
-        const int n = fittingLength(rest);
-        printRow(rest.left(n));
-        rest.remove(0, n);
-    } while (!rest.isEmpty());
+        const qsizetype n = fittingLength(all.mid(lineAt_));
+        lastRowLength_ = n;
+        if (!printRow(all.mid(lineAt_, n).toString())) return;
+        lineAt_ += n;
+    } while (lineAt_ < all.size());
 }
 
-void PrintJob::printRow(const QString& row) {
-    if (row_ >= linesPerSheet_) newSheet();
+bool PrintJob::printRow(const QString& row) {
+    if (stopped_) return false;
+    if (row_ >= linesPerSheet_) {
+        if (beforeNewSheet && !beforeNewSheet()) {
+            stopped_ = true;
+            return false;
+        }
+        newSheet();
+    }
     if (!row.isEmpty()) painter_.drawText(QPointF(0, row_ * lineHeight_ + ascent_), row);
     ++row_;
+    return true;
 }
 
 void PrintJob::newSheet() {

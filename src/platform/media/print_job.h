@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -27,9 +28,18 @@ class PrintJob {
     int linesPerSheet() const { return linesPerSheet_; }
     int sheetsStarted() const { return sheets_; }
 
+    // Runs when a sheet is full, before the next one starts; false stops the job there, and
+    // nothing more is printed.
+    std::function<bool()> beforeNewSheet;
+    bool stopped() const { return stopped_; }
+    // How much of the line being written is on the sheets, 0 to 1.
+    double lineDone() const { return lineLength_ > 0 ? double(lineAt_) / double(lineLength_) : 1.0; }
+
   private:
-    void printRow(const QString& row);
-    int fittingLength(const QString& line) const;
+    // False when the job stopped before the row.
+    bool printRow(const QString& row);
+    // How many characters of rest (at least one) fit on a row.
+    qsizetype fittingLength(QStringView rest) const;
 
     QPrinter& printer_;
     QPainter painter_;
@@ -40,6 +50,9 @@ class PrintJob {
     int linesPerSheet_ = 1;
     int row_ = 0;
     int sheets_ = 0;
+    qsizetype lastRowLength_ = 0; // where the next measuring starts
+    qsizetype lineAt_ = 0, lineLength_ = 0;
+    bool stopped_ = false;
 };
 
 } // namespace platform

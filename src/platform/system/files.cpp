@@ -55,6 +55,36 @@ Kind kindOf(const QString& path) {
     return S_ISREG(st.st_mode) ? Kind::Regular : Kind::NotRegular;
 }
 
+namespace {
+
+Identity identityFrom(const struct stat& st) {
+    Identity id;
+    id.state = S_ISREG(st.st_mode) ? Identity::State::Present : Identity::State::Absent;
+    if (id.state == Identity::State::Absent) return id;
+    id.device = static_cast<std::uint64_t>(st.st_dev);
+    id.inode = static_cast<std::uint64_t>(st.st_ino);
+    id.size = static_cast<std::int64_t>(st.st_size);
+    id.modifiedSeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    id.modifiedNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    return id;
+}
+
+// The file just written through fd; what it is stays so through a rename.
+Identity identityOfOpen(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? identityFrom(st) : Identity{};
+}
+
+} // namespace
+
+Identity identityOf(const QString& path) {
+    struct stat st {};
+    if (path.isEmpty()) return {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) return identityFrom(st);
+    if (errno == ENOENT || errno == ENOTDIR) return {Identity::State::Absent};
+    return {};
+}
+
 QString notRegularMessage(const QString& path) {
     return "不是普通文件：" + path;
 }
@@ -181,8 +211,9 @@ WriteResult writeInPlace(const QByteArray& name, std::string_view bytes, mode_t 
         ::close(fd);
         return failure(error);
     }
+    const Identity written = identityOfOpen(fd);
     if (::close(fd) != 0) return failure(errno);
-    return {true, {}};
+    return {true, {}, written};
 }
 
 // Whether the replaced file's owner and group can be given to the new one.
@@ -240,6 +271,7 @@ WriteResult writeFile(const QString& path, std::string_view bytes, WriteMode wri
     int error = 0;
     if (!writeAll(fd, bytes, error)) return fail(error);
     if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return fail(errno);
+    const Identity written = identityOfOpen(fd);
     if (::close(fd) != 0) {
         error = errno;
         ::unlink(tempName.constData());
@@ -250,7 +282,7 @@ WriteResult writeFile(const QString& path, std::string_view bytes, WriteMode wri
         ::unlink(tempName.constData());
         return failure(error);
     }
-    return {true, {}};
+    return {true, {}, written};
 }
 
 bool exists(const QString& path) {

@@ -6,6 +6,7 @@
 // Whole-file reading and writing of code-page bytes, and the few places of the system the
 // program needs (its own folder, the temporary folder).
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -49,9 +50,24 @@ bool holdsZeroByte(const QString& path);
 // The byte size readTextChunks would deliver at most (the file's size; 0 when unreadable).
 std::size_t sizeOf(const QString& path);
 
+// What a stat tells of a file: enough to see that it was changed, replaced or removed since,
+// without reading it.
+struct Identity {
+    enum class State {
+        Unknown, // the system would not say (no path, no permission to look)
+        Absent,  // nothing there, or no regular file
+        Present, // a regular file, or a link to one
+    } state = State::Unknown;
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+    bool operator==(const Identity&) const = default;
+};
+Identity identityOf(const QString& path);
+
 struct WriteResult {
     bool ok = false;
-    QString reason; // the system's reason when the write failed
+    QString reason;        // the system's reason when the write failed
+    Identity written = {}; // the file as the write left it, when it succeeded
 };
 
 enum class WriteMode {

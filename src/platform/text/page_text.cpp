@@ -6,6 +6,8 @@
 #include "platform/text/long_lines.h"
 
 #include <Qsci/qsciscintillabase.h>
+#include <algorithm>
+#include <functional>
 
 namespace platform {
 
@@ -153,6 +155,20 @@ std::vector<long> PageText::linesOf(const std::vector<std::size_t>& positions) c
             lines.push_back(view.SendScintilla(S::SCI_LINEFROMPOSITION, static_cast<unsigned long>(at)));
         return lines;
     });
+}
+
+std::size_t PageText::startOfLine(long line) const {
+    return Workbench::instance().with(doc_, [&](QsciScintillaBase& view) {
+        const long lines = view.SendScintilla(S::SCI_GETLINECOUNT);
+        if (line >= lines) return static_cast<std::size_t>(view.SendScintilla(S::SCI_GETLENGTH));
+        return static_cast<std::size_t>(
+            view.SendScintilla(S::SCI_POSITIONFROMLINE, static_cast<unsigned long>(std::max(0L, line))));
+    });
+}
+
+std::uint64_t PageText::fingerprint() const {
+    const std::uint64_t text = std::hash<std::string_view>{}(documentView());
+    return text ^ (static_cast<std::uint64_t>(encoding()) + 1) * 0x9e3779b97f4a7c15ULL;
 }
 
 void PageText::setReadOnly(bool readOnly) const {

@@ -9,6 +9,7 @@
 // PageText is a handle: copies share the document, its encoding and where the page was last
 // viewed. The bytes it stands for are in its encoding; inside, the document holds them in the
 // edit box's form (UTF-8; a code-page text decoded with its invalid bytes kept raw).
+#include "platform/system/files.h"
 #include "platform/text/encoding.h"
 
 #include <QString>
@@ -58,6 +59,8 @@ class PageText {
     std::string_view documentView() const;
     // The 0-based lines of positions given in order, looked up in the document's line index.
     std::vector<long> linesOf(const std::vector<std::size_t>& positions) const;
+    // Where a 0-based line starts; a line past the last gives the end of the text.
+    std::size_t startOfLine(long line) const;
     // A read-only text refuses every change, typed or made by the program.
     void setReadOnly(bool readOnly) const;
 
@@ -82,6 +85,25 @@ class PageText {
     Sealing* sealing() const { return shared_->sealing.get(); }
     void seal(Sealing sealing) const { shared_->sealing = std::make_shared<Sealing>(std::move(sealing)); }
 
+    // What the page was last read from or written to: the file as a stat saw it then, and a
+    // fingerprint of the text then. A change by another program shows in the first, the
+    // user's own in the second.
+    struct Origin {
+        files::Identity file;
+        std::uint64_t fingerprint = 0;
+        // A later state of the file already dealt with (the user kept the page over it, or was
+        // told it is gone): not acted on again until the file changes once more.
+        files::Identity settled;
+    };
+    Origin* origin() const { return shared_->origin.get(); }
+    // The text as it is now came from, or went to, the file that was `file` then.
+    void rememberOrigin(const files::Identity& file) const {
+        shared_->origin = std::make_shared<Origin>(Origin{file, fingerprint(), {}});
+    }
+    // Of the document's own form and the encoding: equal texts in one encoding give equal
+    // fingerprints, and an edit changes it (but for a chance of one in 2^64).
+    std::uint64_t fingerprint() const;
+
   private:
     friend class PageReading;
     explicit PageText(bool styled);
@@ -95,6 +117,7 @@ class PageText {
         View view;
         bool longLines = false;
         std::shared_ptr<Sealing> sealing;
+        std::shared_ptr<Origin> origin;
         std::map<long, std::shared_ptr<const OwnUndoStep>> ownUndoSteps;
         long lastToken = 0;
     };

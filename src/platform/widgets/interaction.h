@@ -28,9 +28,10 @@ struct MessageRequest {
     // A Yes/No question whose No throws work away: Escape and the box's close button then
     // answer Cancel (neither Yes nor No) instead of No.
     bool dismissible = false;
-    // The buttons' own words instead of the standard ones, for Yes, No and Cancel; shown as
-    // Yes, Cancel, No (what throws work away last), Yes the default (Enter).
+    // Captions of the buttons in place of 是, 否 and 取消, in that order (none: those).
     QStringList captions = {};
+    // The button Enter presses (none: Yes, or Ok).
+    std::optional<Answer> defaultAnswer = std::nullopt;
 };
 
 enum class FileDialogKind { OpenMany, Open, Save };

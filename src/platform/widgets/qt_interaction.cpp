@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <vector>
 
 namespace platform {
 
@@ -77,23 +76,14 @@ Answer QtInteraction::showMessage(QWidget* parent, const MessageRequest& request
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    if (!request.captions.isEmpty()) {
-        // Buttons of its own words, laid out as listed: Yes, Cancel, then No last.
-        box.setStandardButtons(QMessageBox::NoButton);
-        const Answer answers[] = {Answer::Yes, Answer::No, Answer::Cancel};
-        std::vector<std::pair<QPushButton*, Answer>> own;
-        for (const int i : {0, 2, 1})
-            if (i < request.captions.size())
-                own.emplace_back(box.addButton(request.captions[i], QMessageBox::ActionRole), answers[i]);
-        box.setDefaultButton(own.front().first);
-        // Escape and the close button answer Cancel where there is one, else the last.
-        box.setEscapeButton(own.size() > 2 ? own[1].first : own.back().first);
-        placeOverOwner(box, parent);
-        box.exec();
-        for (const auto& [button, answer] : own)
-            if (box.clickedButton() == button) return answer;
-        return Answer::Cancel;
-    }
+    const std::pair<Answer, QMessageBox::StandardButton> buttons[] = {{Answer::Yes, QMessageBox::Yes},
+                                                                      {Answer::No, QMessageBox::No},
+                                                                      {Answer::Cancel, QMessageBox::Cancel},
+                                                                      {Answer::Ok, QMessageBox::Ok}};
+    for (int i = 0; i < request.captions.size() && i < 3; ++i)
+        if (QAbstractButton* b = box.button(buttons[i].second)) b->setText(request.captions[i]);
+    for (const auto& [answer, button] : buttons)
+        if (request.defaultAnswer == answer && box.button(button)) box.setDefaultButton(button);
     // Without a button of its own for Escape, a Yes/No box would take Escape as No.
     QAbstractButton* dismiss = nullptr;
     if (request.dismissible) {
