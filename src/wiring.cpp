@@ -15,6 +15,7 @@
 #include "find/find_wiring.h"
 #include "player/player_commands.h"
 #include "print/print_command.h"
+#include "recovery/recovery_wiring.h"
 #include "settings/settings_window.h"
 #include "settings/settings_wiring.h"
 
@@ -37,6 +38,7 @@ void connectCommands(Program& p) {
     player::connectPlayerCommands(p);
     settings::connectSettingsCommands(p);
     about::connectAboutCommands(p);
+    recovery::connectRecovery(p);
     p.loadHiddenWindows = [](Program& program) {
         settings::loadSettingsWindow(program);
         about::loadAboutWindow(program);

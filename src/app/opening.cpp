@@ -73,6 +73,7 @@ void fillFirstPage(Program& p) {
     if (currentPage(p) == 0) p.window->编辑框_文本显示->showText(text);
     p.store.firstPageText = text;
     p.store.firstPagePath = path;
+    p.store.noteChange();
     setTabToFile(p, 0, path);
     if (n == 1) {
         p.filesToOpen.clear();
@@ -169,6 +170,7 @@ void openCommandLine(Program& p) {
     p.window->编辑框_文本显示->showText(text);
     p.store.firstPageText = text;
     p.store.firstPagePath = entries.front();
+    p.store.noteChange();
     setTabToFile(p, 0, entries.front());
     p.window->setWindowTitle("汀页本  " + entries.front());
     if (entries.size() == 1) {

@@ -25,18 +25,21 @@ void PageStore::append(const PageText& text, const QString& path, const std::str
     pagePaths.push_back(path);
     pageTexts.push_back(text);
     pageColors.push_back(colours);
+    noteChange();
 }
 
 void PageStore::remove(int k) {
     pageTexts.erase(pageTexts.begin() + (k - 1));
     pagePaths.erase(pagePaths.begin() + (k - 1));
     pageColors.erase(pageColors.begin() + (k - 1));
+    noteChange();
 }
 
 void PageStore::clear() {
     pageTexts.clear();
     pagePaths.clear();
     pageColors.clear();
+    noteChange();
 }
 
 } // namespace app

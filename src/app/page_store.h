@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,13 @@ struct PageStore {
     void append(const PageText& text, const QString& path, const std::string& colours);
     void remove(int k); // k >= 1
     void clear();       // only the first page is left, emptied
+
+    // Runs after pages were added, removed or replaced; those who replace firstPageText
+    // call noteChange() themselves.
+    std::function<void()> onChange;
+    void noteChange() const {
+        if (onChange) onChange();
+    }
 };
 
 } // namespace app

@@ -49,6 +49,11 @@ struct Program {
     // Shows the edit box's colours in SettingsWindow's pickers while that window is shown; set
     // by the settings, run each time a page is loaded into the edit box.
     std::function<void(Program&)> showColoursInSettings;
+    // Told of every page written to a file (its text and the path); set by the recovery.
+    std::function<void(const PageText& text, const QString& path)> pageWritten;
+    // Offers the pages a crashed program left behind; set by the recovery, run once at start
+    // after the command line's files are open.
+    std::function<void(Program&)> offerRecovery;
     // Looks whether another program changed the shown page's file since the page last read or
     // wrote it; set by the document subsystem, run when MainWindow becomes active and when a
     // page is shown.

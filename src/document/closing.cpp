@@ -59,6 +59,7 @@ void resetFirstPage(Program& p) {
     tabs.setTip(0, newPageName(p));
     p.store.firstPageText = PageText();
     p.store.firstPagePath.clear();
+    p.store.noteChange();
     p.window->setWindowTitle("汀页本");
     p.store.firstPageColors = {kBlack, kDarkGreen};
 }
@@ -155,6 +156,7 @@ void closeAllPages(Program& p) {
     p.store.clear();
     p.store.firstPageText = PageText();
     p.store.firstPagePath.clear();
+    p.store.noteChange();
     p.store.firstPageColors = {kBlack, kDarkGreen};
     p.window->编辑框_文本显示->showText(p.store.firstPageText);
     closePage(p);

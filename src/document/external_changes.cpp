@@ -63,6 +63,7 @@ void reloadShownPage(Program& p, int k, const QString& path, const Identity& see
     view.firstLine = before.firstLine;
     view.xOffset = before.xOffset;
     p.store.textOf(k) = *fresh;
+    p.store.noteChange();
     box.showText(*fresh);
     refreshStatusBar(p);
     tell(p, "已重新载入：" + fileNameOf(path));

@@ -38,6 +38,7 @@ bool writePage(Program& p, const QString& path, const PageText& text) {
         result = platform::files::writeFile(path, bytes, mode);
     }
     if (result.ok) {
+        if (p.pageWritten) p.pageWritten(text, path);
         // The file as written is what the page now stands for: a change to it from here on
         // is another program's.
         text.rememberOrigin(result.written);

@@ -85,6 +85,8 @@ class NoLoss : public ::testing::Test {
         program = std::make_unique<app::Program>();
         program->ui = &user;
         program->programDirectory = folder->path();
+        // Each session records in its own folder: the one before it ended without a close.
+        qputenv("XDG_STATE_HOME", (folder->path() + "/state").toLocal8Bit());
         window = std::make_unique<app::MainWindow>(*program);
         window->show();
     }

@@ -148,6 +148,8 @@ class RealWindow : public ::testing::Test {
         if (pid == 0) {
             setenv("QT_QPA_PLATFORM", "xcb", 1);
             setenv("temp", dir.c_str(), 1);
+            // Pages are recorded for recovery in the test's folder, never in the user's.
+            setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
             // A runtime folder of the test's own: the program of an earlier test, killed,
             // left its socket behind, and a program the user runs is not this test's.
             setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
@@ -429,6 +431,53 @@ TEST_F(RealWindow, ADecryptedPageIsSavedEncrypted) {
               "edited " + plain);
 }
 
+// Killed while a file's page holds typed text: the next start asks, Enter brings the page
+// back, and Ctrl+S writes it to its file.
+TEST_F(RealWindow, APageKilledWithUnsavedTypingComesBackAndIsSaved) {
+    const std::string original = "\xd6\xd0\xce\xc4 a\r\nb\n\x80\xff"; // GBK, line ends, no GBK
+    put(dir / "a.txt", original);
+    std::string window = start({(dir / "a.txt").string()});
+    ASSERT_FALSE(window.empty());
+    typeText(window, "typed ");
+    std::this_thread::sleep_for(1500ms); // on disk within a second
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+    ASSERT_EQ(bytesOf(dir / "a.txt"), original);
+
+    launch({});
+    const std::string question = waitForWindow("恢复未保存的页面");
+    ASSERT_FALSE(question.empty()) << "no recovery question";
+    std::this_thread::sleep_for(500ms);
+    key(question, "Return"); // 恢复, the default
+    window = waitForWindow("汀页本");
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(bytesOf(dir / "a.txt"), original); // nothing written by bringing it back
+    key(window, "ctrl+s");
+    EXPECT_EQ(bytesOnceSaved(dir / "a.txt", "typed " + original), "typed " + original);
+}
+
+// Ended by SIGTERM (a logout) right after typing: within a second it is gone, and what was
+// typed is offered at the next start.
+TEST_F(RealWindow, ATerminatedProgramEndsWithinASecondAndKeepsItsPages) {
+    put(dir / "a.txt", "abc");
+    std::string window = start({(dir / "a.txt").string()});
+    ASSERT_FALSE(window.empty());
+    typeText(window, "xyz");
+    kill(pid, SIGTERM);
+    EXPECT_NE(exitStatus(std::chrono::seconds(1)), -1) << "still running a second after SIGTERM";
+    ASSERT_EQ(bytesOf(dir / "a.txt"), "abc");
+    launch({});
+    const std::string question = waitForWindow("恢复未保存的页面");
+    ASSERT_FALSE(question.empty()) << "no recovery question";
+    std::this_thread::sleep_for(500ms);
+    key(question, "Return");
+    window = waitForWindow("汀页本");
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(500ms);
+    key(window, "ctrl+s");
+    EXPECT_EQ(bytesOnceSaved(dir / "a.txt", "xyzabc"), "xyzabc");
 // Opened again from outside (as a file manager does), the program hands the file to the
 // running one and ends: one window, and the page the file became is the shown one.
 TEST_F(RealWindow, ASecondStartHandsItsFileToTheRunningWindow) {

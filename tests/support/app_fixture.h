@@ -32,6 +32,8 @@ class AppFixture : public ::testing::Test {
         program.ui = &ui;
         program.programDirectory = programFolder.isEmpty() ? folder.path() : programFolder;
         program.arguments = arguments;
+        // Pages are recorded for recovery in the test's own folder.
+        qputenv("XDG_STATE_HOME", (folder.path() + "/state").toLocal8Bit());
         app::startReadingCommandLine(program); // as the program's start does
         window = std::make_unique<app::MainWindow>(program);
         window->show();

@@ -1,0 +1,89 @@
+#include "platform/text/document_watch.h"
+
+#include "platform/text/document_workbench.h"
+
+#include <QTimer>
+#include <Qsci/qsciscintillabase.h>
+
+namespace platform {
+
+using S = QsciScintillaBase;
+
+DocumentWatch::DocumentWatch(const PageText& text, Listener listener)
+    : view_(std::make_unique<QsciScintillaBase>()), listener_(std::move(listener)) {
+    view_->setAttribute(Qt::WA_DontShowOnScreen);
+    view_->SendScintilla(S::SCI_SETMODEVENTMASK,
+                         static_cast<unsigned long>(S::SC_MOD_BEFOREINSERT | S::SC_MOD_BEFOREDELETE));
+    view_->SendScintilla(S::SCI_SETDOCPOINTER, 0UL, text.document());
+    QObject::connect(view_.get(), &QsciScintillaBase::SCN_MODIFIED, view_.get(),
+                     [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+                         if (!(type & (S::SC_MOD_BEFOREINSERT | S::SC_MOD_BEFOREDELETE))) return;
+                         settle(); // the text is still as the last insertion left it
+                         if (listener_.changing) listener_.changing();
+                         const auto at = static_cast<std::size_t>(position);
+                         const auto n = static_cast<std::size_t>(length);
+                         if (type & S::SC_MOD_BEFOREDELETE) {
+                             if (listener_.deleted) listener_.deleted(at, n);
+                             return;
+                         }
+                         pending_ = {at, n, true};
+                         if (settleQueued_) return;
+                         settleQueued_ = true;
+                         QTimer::singleShot(0, view_.get(), [this] {
+                             settleQueued_ = false;
+                             settle();
+                         });
+                     });
+}
+
+DocumentWatch::~DocumentWatch() {
+    view_->SendScintilla(S::SCI_SETDOCPOINTER, 0UL, 0L); // lets go of the document
+}
+
+std::string_view DocumentWatch::text() const {
+    return documents::wholeText(*view_);
+}
+
+std::size_t DocumentWatch::length() const {
+    return static_cast<std::size_t>(view_->SendScintilla(S::SCI_GETLENGTH));
+}
+
+void DocumentWatch::settle() {
+    if (!pending_.waiting) return;
+    pending_.waiting = false;
+    // Right after an insertion the library's gap follows it: reading it moves nothing.
+    const auto* bytes = reinterpret_cast<const char*>(view_->SendScintilla(
+        S::SCI_GETRANGEPOINTER, static_cast<unsigned long>(pending_.at), static_cast<long>(pending_.length)));
+    if (listener_.inserted && bytes)
+        listener_.inserted(pending_.at, std::string_view(bytes, pending_.length));
+}
+
+EditPlayer::EditPlayer(const PageText& text)
+    : view_(std::make_unique<QsciScintillaBase>()), length_(text.documentLength()) {
+    view_->setAttribute(Qt::WA_DontShowOnScreen);
+    view_->SendScintilla(S::SCI_SETMODEVENTMASK, 0UL);
+    view_->SendScintilla(S::SCI_SETDOCPOINTER, 0UL, text.document());
+    view_->SendScintilla(S::SCI_SETUNDOCOLLECTION, 0UL);
+}
+
+EditPlayer::~EditPlayer() {
+    view_->SendScintilla(S::SCI_SETUNDOCOLLECTION, 1UL);
+    view_->SendScintilla(S::SCI_SETDOCPOINTER, 0UL, 0L);
+}
+
+bool EditPlayer::insert(std::size_t at, std::string_view bytes) {
+    if (at > length_) return false;
+    view_->SendScintilla(S::SCI_SETTARGETRANGE, static_cast<unsigned long>(at), static_cast<long>(at));
+    view_->SendScintilla(S::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.data());
+    length_ += bytes.size();
+    return true;
+}
+
+bool EditPlayer::erase(std::size_t at, std::size_t length) {
+    if (at > length_ || length > length_ - at) return false;
+    view_->SendScintilla(S::SCI_DELETERANGE, static_cast<unsigned long>(at), static_cast<long>(length));
+    length_ -= length;
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,185 @@
+#include "recovery/recorder.h"
+
+#include "app/page_switching.h"
+#include "recovery/page_journal.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <algorithm>
+#include <set>
+#include <unistd.h>
+
+namespace recovery {
+
+namespace files = platform::recovery_files;
+
+namespace {
+
+// A journal may grow to the size of its page before a fresh base is taken; a small page's
+// journal grows to this much, so that typing into it does not copy it again and again.
+constexpr std::uint64_t kLeastJournalBeforeRebase = std::uint64_t(1) << 20;
+constexpr std::uint64_t kRecordFrame = 9;
+
+} // namespace
+
+Recorder::Recorder(app::Program& p, const QString& root, QObject* parent)
+    : QObject(parent), p_(p), root_(root) {
+    if (!files::makePrivateFolder(root_)) return;
+    // Made under a name no start looks at, locked, then given its name: a start never takes
+    // the folder of a program that is still making it for one whose program is gone.
+    const QString name = QString("%1-%2").arg(::getpid()).arg(QDateTime::currentMSecsSinceEpoch());
+    const QString making = root_ + "/making-" + name;
+    if (!files::makePrivateFolder(making)) return;
+    auto lock = std::make_unique<files::FolderLock>(making);
+    if (!lock->isHeld() || !QDir(root_).rename("making-" + name, name)) {
+        QDir(making).removeRecursively();
+        return;
+    }
+    folder_ = root_ + "/" + name;
+    lock_ = std::move(lock);
+    writer_ = std::make_unique<JournalWriter>(folder_, [this](int id, int gen) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, id, gen] {
+                for (auto& [doc, page] : pages_)
+                    if (page->id == id && page->recording && page->gen == gen) {
+                        page->watch->settle();
+                        begin(*page, true);
+                    }
+            },
+            Qt::QueuedConnection);
+    });
+    // Pages are followed as the store changes; this catches any change of it made otherwise.
+    followTimer_.setInterval(1000);
+    connect(&followTimer_, &QTimer::timeout, this, [this] { followPages(); });
+    followTimer_.start();
+    followPages();
+}
+
+Recorder::~Recorder() {
+    const bool clean = isCleanEnd && isCleanEnd();
+    followTimer_.stop();
+    for (auto& [doc, page] : pages_)
+        page->watch->settle();
+    pages_.clear();
+    writer_.reset(); // writes what is left
+    if (clean && !folder_.isEmpty()) QDir(folder_).removeRecursively();
+}
+
+void Recorder::followPages() {
+    if (!writer_) return;
+    std::set<void*> present;
+    const int n = static_cast<int>(p_.store.extraPages());
+    for (int k = 0; k <= n; ++k) {
+        const app::PageText& text = p_.store.textOf(k);
+        // A decrypted page is never put on disk as plain text.
+        if (text.sealing()) continue;
+        void* doc = text.document();
+        present.insert(doc);
+        if (pages_.count(doc)) continue;
+        auto page = std::make_unique<Page>();
+        page->id = nextId_++;
+        page->text = text;
+        page->identityPath = p_.store.pathOf(k);
+        page->identity = files::identityOf(page->identityPath);
+        Page* raw = page.get();
+        page->watch = std::make_unique<platform::DocumentWatch>(
+            text, platform::DocumentWatch::Listener{
+                      [this, raw] { beforeRecord(*raw); },
+                      [this, raw](std::size_t at, std::string_view bytes) { inserted(*raw, at, bytes); },
+                      [this, raw](std::size_t at, std::size_t length) { deleted(*raw, at, length); }});
+        pages_.emplace(doc, std::move(page));
+    }
+    for (auto it = pages_.begin(); it != pages_.end();) {
+        if (present.count(it->first)) {
+            ++it;
+            continue;
+        }
+        if (it->second->recording) writer_->remove(it->second->id);
+        it = pages_.erase(it);
+    }
+}
+
+void Recorder::begin(Page& page, bool ownBytes) {
+    QString path, label;
+    const int n = static_cast<int>(p_.store.extraPages());
+    for (int k = 0; k <= n; ++k) {
+        if (!p_.store.textOf(k).sameDocument(page.text)) continue;
+        path = p_.store.pathOf(k);
+        label = app::tipOf(p_, k);
+        break;
+    }
+    PageHeader header;
+    header.encoding = page.text.encoding();
+    header.path = path;
+    header.label = label;
+    header.length = page.watch->length();
+    JournalWriter::Base base;
+    // The file is copied only while it still is what the page was read from (a stat).
+    if (!ownBytes && !path.isEmpty() && path == page.identityPath && page.identity.size >= 0 &&
+        files::identityOf(path) == page.identity) {
+        header.base = PageHeader::Base::File;
+        base.file = path;
+        base.identity = page.identity;
+    } else {
+        header.base = PageHeader::Base::Bytes;
+        base.documentForm = std::make_shared<const std::string>(page.watch->text());
+        base.encoding = header.encoding;
+    }
+    page.recording = true;
+    ++page.gen;
+    page.journalBytes = 0;
+    page.length = header.length;
+    writer_->start(page.id, page.gen, std::move(base), headerPayload(header));
+}
+
+void Recorder::beforeRecord(Page& page) {
+    if (!page.recording)
+        begin(page, false);
+    else if (page.journalBytes > std::max<std::uint64_t>(page.length, kLeastJournalBeforeRebase))
+        begin(page, true);
+}
+
+void Recorder::inserted(Page& page, std::size_t at, std::string_view bytes) {
+    if (!page.recording) return;
+    std::string payload = insertPayload(at, bytes);
+    page.journalBytes += payload.size() + kRecordFrame;
+    page.length += bytes.size();
+    writer_->append(page.id, page.gen, kInsertRecord, std::move(payload));
+}
+
+void Recorder::deleted(Page& page, std::size_t at, std::size_t length) {
+    std::string payload = deletePayload(at, length);
+    page.journalBytes += payload.size() + kRecordFrame;
+    page.length -= std::min(length, page.length);
+    writer_->append(page.id, page.gen, kDeleteRecord, std::move(payload));
+}
+
+void Recorder::pageWritten(const app::PageText& text, const QString& path) {
+    const auto it = pages_.find(text.document());
+    if (it == pages_.end()) return;
+    Page& page = *it->second;
+    page.watch->settle();
+    if (page.recording) writer_->remove(page.id);
+    page.recording = false;
+    page.identityPath = path;
+    page.identity = files::identityOf(path);
+}
+
+void Recorder::recordNow(const app::PageText& text) {
+    followPages();
+    const auto it = pages_.find(text.document());
+    if (it != pages_.end()) begin(*it->second, true);
+}
+
+void Recorder::removeFolderAfterWrites(const QString& path) {
+    if (writer_) writer_->removeFolder(path);
+}
+
+bool Recorder::flush(int waitMs) {
+    for (auto& [doc, page] : pages_)
+        page->watch->settle();
+    return !writer_ || writer_->flush(waitMs);
+}
+
+} // namespace recovery

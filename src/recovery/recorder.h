@@ -1,0 +1,74 @@
+#pragma once
+// Records the pages of the program as they are edited, into the program's own folder under the
+// recovery folder (see page_journal.h). A page is recorded from its first change after it was
+// read, saved or made; its files go when it is saved or closed, and the folder when the
+// program ends as the user asked it to.
+#include "app/program.h"
+#include "platform/system/recovery_files.h"
+#include "platform/text/document_watch.h"
+#include "recovery/journal_writer.h"
+
+#include <QObject>
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace recovery {
+
+class Recorder : public QObject {
+  public:
+    // Takes a folder of its own under root; records nothing when root is not the user's own.
+    Recorder(app::Program& p, const QString& root, QObject* parent = nullptr);
+    ~Recorder() override;
+
+    bool isRecording() const { return writer_ != nullptr; }
+    const QString& root() const { return root_; }
+    const QString& folder() const { return folder_; }
+
+    // Follows the pages of the store: new ones are watched, gone ones lose their files.
+    void followPages();
+    // The page holding text was written to path: what was recorded of it is no longer needed.
+    void pageWritten(const app::PageText& text, const QString& path);
+    // Records the page from now on, with its present text as base (a page brought back).
+    void recordNow(const app::PageText& text);
+    // Removes another program's folder once everything handed over before is written.
+    void removeFolderAfterWrites(const QString& path);
+    // Waits until what was recorded is on disk, at most waitMs.
+    bool flush(int waitMs);
+    // Whether the end of the program leaves nothing behind: asked as the recorder goes, true
+    // when the user ended the program.
+    std::function<bool()> isCleanEnd;
+    std::uint64_t bytesWritten() const { return writer_ ? writer_->bytesWritten() : 0; }
+
+  private:
+    struct Page {
+        int id = 0;
+        app::PageText text;
+        std::unique_ptr<platform::DocumentWatch> watch;
+        QString identityPath; // the file the page was last read from or written to
+        platform::recovery_files::FileIdentity identity;
+        bool recording = false;
+        int gen = 0;
+        std::uint64_t journalBytes = 0;
+        std::size_t length = 0; // of the document, as the journal has it
+    };
+    void inserted(Page& page, std::size_t at, std::string_view bytes);
+    void deleted(Page& page, std::size_t at, std::size_t length);
+    // A new generation: the page's file as base when the page still is that file's text,
+    // else the document as it is now.
+    void begin(Page& page, bool ownBytes);
+    // Before each change: the recording begins, or begins afresh when its journal outgrew
+    // the page, with the text as it is before the change.
+    void beforeRecord(Page& page);
+
+    app::Program& p_;
+    QString root_, folder_;
+    std::unique_ptr<platform::recovery_files::FolderLock> lock_;
+    std::unique_ptr<JournalWriter> writer_;
+    std::map<void*, std::unique_ptr<Page>> pages_;
+    int nextId_ = 1;
+    QTimer followTimer_;
+};
+
+} // namespace recovery

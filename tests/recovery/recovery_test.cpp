@@ -1,0 +1,155 @@
+// Pages of a program that ended without being closed come back at the next start, and what is
+// recorded goes away when it is no longer needed.
+#include "document/closing.h"
+#include "recovery/recovery_fixture.h"
+
+#include <QFileInfo>
+
+using platform::Answer;
+using testing_support::EarlierProgram;
+using testing_support::RecoveryFixture;
+
+namespace {
+
+const QString kTitle = "恢复未保存的页面";
+
+class Recovery : public RecoveryFixture {
+  protected:
+    void newPage() { window->action("新建文件(&N)")->trigger(); }
+    void save() { window->action("保存文件(&S)")->trigger(); }
+    void close() { window->button("图形按钮_关闭当前")->click(); }
+};
+
+} // namespace
+
+TEST_F(Recovery, PagesComeBackByteForByteAfterTheOpenOnes) {
+    // Bytes of no character, CR LF and a lone LF in the code page; a UTF-8 file; a new page.
+    const std::string gbkStart = std::string("\xD6\xD0\xCE\xC4\xFF\x80 a\r\nb\n", 12);
+    const QString gbk = file("gbk.txt", gbkStart), utf8 = file("utf8.txt", "\xE4\xB8\xAD\xE6\x96\x87 x\r\n"),
+                  other = file("other.txt", "command line");
+    std::vector<std::string> held;
+    {
+        EarlierProgram earlier(folder.path(), {gbk, utf8});
+        earlier.window->高级选择夹_标签->setCurrent(0);
+        typeInto(earlier, "one");
+        earlier.window->高级选择夹_标签->setCurrent(1);
+        typeInto(earlier, "two");
+        earlier.window->action("新建文件(&N)")->trigger();
+        typeInto(earlier, "three");
+        QTest::keyClick(&earlier.editBox(), Qt::Key_Return); // CR LF
+        for (int k = 0; k < 3; ++k)
+            held.push_back(earlier.program.store.textOf(k).bytes());
+        earlier.crash();
+    }
+    ASSERT_EQ(held[0], "one" + gbkStart);
+    answer({Answer::Yes});
+    start({other});
+
+    ASSERT_TRUE(wasAsked(kTitle));
+    const auto& asked = ui.asked.front().message;
+    EXPECT_EQ(asked.captions, QStringList({"恢复", "丢弃", "以后再说"}));
+    EXPECT_TRUE(asked.text.contains("gbk.txt") && asked.text.contains("utf8.txt") &&
+                asked.text.contains("新建文件[2]"))
+        << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains(QString("%1 字节").arg(held[0].size())));
+    ASSERT_EQ(program.store.extraPages(), 3u);
+    EXPECT_EQ(pageBytes(0), "command line");
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(pageBytes(k), held[k - 1]) << k;
+        EXPECT_TRUE(document::isPageModified(program.store.textOf(k), program.store.pathOf(k))) << k;
+    }
+    EXPECT_EQ(program.store.pathOf(1), gbk);
+    EXPECT_EQ(program.store.pathOf(2), utf8);
+    EXPECT_TRUE(program.store.pathOf(3).isEmpty());
+    EXPECT_EQ(program.store.textOf(2).encoding(), platform::Encoding::Utf8);
+    // Nothing was written to the files; the pages are recorded anew and the old folder goes.
+    EXPECT_EQ(bytesOf(gbk), gbkStart);
+    EXPECT_EQ(bytesOf(utf8), "\xE4\xB8\xAD\xE6\x96\x87 x\r\n");
+    QTRY_COMPARE(programFolders().size(), 1);
+    QTRY_COMPARE(recordedFiles().size(), 6); // a base and a journal per page
+
+    // Brought back again after this program too is gone, the pages are the same.
+    std::vector<std::string> now;
+    for (int k = 1; k <= 3; ++k)
+        now.push_back(pageBytes(k));
+    window.reset();
+    EarlierProgram next(folder.path(), {}, {Answer::Yes});
+    ASSERT_EQ(next.program.store.extraPages(), 3u);
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(next.program.store.textOf(k).bytes(), now[k - 1]) << k;
+    // Started without files, the first page brought back is shown.
+    EXPECT_EQ(next.window->高级选择夹_标签->current(), 1);
+}
+
+TEST_F(Recovery, LaterKeepsEverythingAndDiscardAsksOnceMore) {
+    const QString path = file("a.txt", "abc");
+    {
+        EarlierProgram earlier(folder.path(), {path});
+        typeInto(earlier, "x");
+        earlier.crash();
+    }
+    // 以后再说 (Escape answers it too), and 丢弃 taken back: offered again at each start.
+    const std::vector<std::vector<Answer>> keep = {
+        {Answer::Cancel}, {Answer::No, Answer::No}, {Answer::No, Answer::Cancel}};
+    for (const auto& answers : keep) {
+        EarlierProgram between(folder.path(), {}, answers);
+        EXPECT_TRUE(between.ui.answers.empty());
+        EXPECT_EQ(between.program.store.extraPages(), 0u);
+        between.crash();
+    }
+    EXPECT_EQ(bytesOf(path), "abc");
+    answer({Answer::No, Answer::Yes});
+    start();
+    ASSERT_EQ(ui.asked.size(), 2u);
+    EXPECT_EQ(ui.asked[1].message.title, "丢弃未保存的页面");
+    EXPECT_EQ(program.store.extraPages(), 0u);
+    EXPECT_EQ(programFolders().size(), 1); // this program's own
+    EXPECT_EQ(bytesOf(path), "abc");
+}
+
+TEST_F(Recovery, RecordedPagesGoWhenSavedClosedOrNoLongerChanged) {
+    const QString path = file("a.txt", "abc");
+    start({path});
+    EXPECT_TRUE(recordedFiles().isEmpty()); // nothing before the first change
+    type("x");
+    QTRY_COMPARE(recordedFiles().size(), 2);
+    save();
+    QTRY_COMPARE(recordedFiles().size(), 0);
+    EXPECT_EQ(bytesOf(path), "xabc");
+    type("y"); // after a save, the next change is recorded afresh
+    QTRY_COMPARE(recordedFiles().size(), 2);
+    QTest::keyClick(&editBox(), Qt::Key_Backspace);
+    ASSERT_EQ(pageBytes(0), "xabc");
+    close(); // its text is its file's again: closed without a question
+    QTRY_COMPARE(recordedFiles().size(), 0);
+
+    newPage();
+    type("new");
+    QTRY_COMPARE(recordedFiles().size(), 2);
+    answer({Answer::No}); // not saved
+    close();
+    QTRY_COMPARE(recordedFiles().size(), 0);
+
+    // Ended by the user (the review's No): nothing is left behind.
+    newPage();
+    type("z");
+    QTRY_COMPARE(recordedFiles().size(), 2);
+    answer({Answer::No});
+    window->close();
+    window.reset();
+    EXPECT_TRUE(programFolders().isEmpty()) << programFolders().join(",").toStdString();
+}
+
+TEST_F(Recovery, OnlyFoldersOfProgramsThatAreGoneAreOffered) {
+    auto running = std::make_unique<EarlierProgram>(folder.path());
+    typeInto(*running, "live");
+    start(); // no question: the other program still runs
+    EXPECT_FALSE(wasAsked(kTitle));
+    EXPECT_EQ(programFolders().size(), 2);
+    running->crash();
+    window.reset(); // gone too, with nothing unsaved
+    EarlierProgram next(folder.path(), {}, {Answer::Yes});
+    ASSERT_EQ(next.program.store.extraPages(), 1u);
+    EXPECT_EQ(next.program.store.textOf(1).bytes(), "live");
+    QTRY_COMPARE(programFolders().size(), 1);
+}
