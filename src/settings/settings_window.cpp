@@ -149,12 +149,16 @@ void SettingsWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
+void sayColoursMustDiffer(app::Program& p, QWidget* over) {
+    app::suspendTopmost(p, 1);
+    p.ui->message(over, {"如果前景色和背景色相同的话，阅读就没有意义了！", "错误！", platform::Buttons::Ok,
+                         platform::Icon::Information});
+    app::suspendTopmost(p, 0);
+}
+
 bool SettingsWindow::refuseEqualColours() {
     if (颜色选择器->colour() != 颜色选择器_前景色->colour()) return false;
-    app::suspendTopmost(p_, 1);
-    p_.ui->message(this, {"如果前景色和背景色相同的话，阅读就没有意义了！", "错误！", platform::Buttons::Ok,
-                          platform::Icon::Information});
-    app::suspendTopmost(p_, 0);
+    sayColoursMustDiffer(p_, this);
     return true;
 }
 

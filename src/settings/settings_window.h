@@ -61,6 +61,9 @@ SettingsWindow* settingsWindow(app::Program& p);
 // The menu item and toolbar button: pickers from the edit box, then shown.
 void openSettingsWindow(app::Program& p);
 
+// Refuses a text colour equal to the background, over the given window.
+void sayColoursMustDiffer(app::Program& p, QWidget* over);
+
 // The announcement period in minutes as the combo box shows it: 13 significant digits at
 // most, no trailing zeros.
 QString minutesText(int periodMs);
