@@ -39,6 +39,8 @@ class SettingsWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // An interval left unfinished (an empty box) shows the stored one again.
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void build();
@@ -50,6 +52,8 @@ class SettingsWindow : public QWidget {
     void onAssociationClicked();
     void onSliderMoved(int position);
     void onIntervalEdited(const QString& text);
+    // The box shows the stored interval; selected, the next key typed replaces it.
+    void showStoredInterval(bool selected);
 
     app::Program& p_;
 };
