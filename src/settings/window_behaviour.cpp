@@ -4,6 +4,7 @@
 #include "app/frame.h"
 #include "app/main_window.h"
 #include "app/page_switching.h"
+#include "app/program_readme.h"
 #include "platform/system/desktop.h"
 #include "settings/colour_picker.h"
 #include "settings/settings_window.h"
@@ -118,7 +119,7 @@ void chooseFont(app::Program& p) {
 }
 
 void openHomepage(app::Program& p) {
-    platform::desktop::openAddress(platform::desktop::programReadme(p.programDirectory));
+    app::openProgramReadme(p, p.window);
 }
 
 void connectWindowBehaviour(app::Program& p) {

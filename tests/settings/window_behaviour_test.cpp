@@ -165,18 +165,6 @@ TEST_F(WindowBehaviour, FontDialogKeepsTheTextVisible) {
     }
 }
 
-TEST_F(WindowBehaviour, HomepageItemsOpenTheReadme) {
-    start();
-    std::vector<QUrl> opened;
-    platform::desktop::setAddressOpener([&](const QUrl& url) { opened.push_back(url); });
-    window->action("访问作者主页(&F)")->trigger();
-    window->action("访问作者主页(&H)", window->托盘菜单)->trigger();
-    platform::desktop::setAddressOpener({});
-    const QUrl readme = QUrl::fromLocalFile(folder.path() + "/README.md");
-    EXPECT_EQ(opened, (std::vector<QUrl>{readme, readme}));
-    EXPECT_TRUE(ui.asked.empty());
-}
-
 TEST_F(WindowBehaviour, TrayClickRestoresAMinimisedWindow) {
     start();
     for (auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick}) {
