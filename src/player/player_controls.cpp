@@ -73,7 +73,10 @@ void PlayerWindow::addFiles() {
 }
 
 void PlayerWindow::setSelectedAsBackground(const ParallelLists& lists) {
-    writeSetting(p_, "默认背景音乐", lists.selectedPath());
+    // Nothing selected writes nothing: an empty file would leave the start-up switch without music.
+    const QString path = lists.selectedPath();
+    if (path.isEmpty()) return;
+    if (writeSetting(p_, "默认背景音乐", path)) 编辑框_背景音乐->setText(path); // the settings tab at once
 }
 
 void PlayerWindow::onTimer() {

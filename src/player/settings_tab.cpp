@@ -44,11 +44,13 @@ void PlayerWindow::chooseBackgroundMusic() {
 void PlayerWindow::onStartupSwitchClicked() {
     app::suspendTopmost(p_, 1);
     const bool ticked = 选择框_启动是播放->isChecked();
+    // The box shows what is stored: ticked without a file, or not written, it goes back.
     if (ticked && 编辑框_背景音乐->text().isEmpty()) {
         p_.ui->message(this,
                        {"没有指定MP3文件！", "错误！", platform::Buttons::Ok, platform::Icon::Information});
-    } else {
-        writeSetting(p_, "是否自动播放背景音乐", ticked ? "是" : "否");
+        选择框_启动是播放->setChecked(false);
+    } else if (!writeSetting(p_, "是否自动播放背景音乐", ticked ? "是" : "否")) {
+        选择框_启动是播放->setChecked(!ticked);
     }
     app::suspendTopmost(p_, 0);
 }

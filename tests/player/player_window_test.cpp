@@ -209,22 +209,30 @@ TEST_F(PlayerWindowTest, RightPressPopsTheMenuOnlyOverAListWithItems) {
     w.播放列表->hide();
 }
 
-TEST_F(PlayerWindowTest, BackgroundFromAListWritesTheKeyButNotTheBox) {
+TEST_F(PlayerWindowTest, BackgroundFromAListWritesTheKeyAndShowsIt) {
     PlayerWindow& w = open();
     add(w, {"/m/a.mp3", "/m/歌.mp3"});
     w.选择列表框_文件列表1->setCurrentRow(1);
     item(w.播放列表, "背景(&B)")->trigger();
     EXPECT_EQ(settingsBytes(), gbk("[MP3播放器]\r\n默认背景音乐=/m/歌.mp3\r\n"));
-    EXPECT_EQ(w.编辑框_背景音乐->text(), "");
+    EXPECT_EQ(w.编辑框_背景音乐->text(), "/m/歌.mp3");
 
     w.选择列表框_文件列表1->clearSelection();
-    item(w.播放列表, "背景(&B)")->trigger(); // nothing selected: the empty text
-    EXPECT_EQ(settingsBytes(), gbk("[MP3播放器]\r\n默认背景音乐=\r\n"));
+    item(w.播放列表, "背景(&B)")->trigger(); // nothing selected: nothing changes
+    EXPECT_EQ(settingsBytes(), gbk("[MP3播放器]\r\n默认背景音乐=/m/歌.mp3\r\n"));
+    EXPECT_EQ(w.编辑框_背景音乐->text(), "/m/歌.mp3");
 
     w.results().append("r.mp3", "/r/r.mp3");
     w.选择列表框_文件列表->setCurrentRow(0);
     item(w.右键菜单, "背景(&B)")->trigger();
     EXPECT_EQ(settingsBytes(), gbk("[MP3播放器]\r\n默认背景音乐=/r/r.mp3\r\n"));
+    EXPECT_EQ(w.编辑框_背景音乐->text(), "/r/r.mp3");
+
+    // With a file set from the list, the start-up switch takes it without a word.
+    w.选择框_启动是播放->click();
+    EXPECT_TRUE(w.选择框_启动是播放->isChecked());
+    EXPECT_EQ(settingsBytes(), gbk("[MP3播放器]\r\n默认背景音乐=/r/r.mp3\r\n是否自动播放背景音乐=是\r\n"));
+    EXPECT_TRUE(ui.messages().empty());
 }
 
 TEST_F(PlayerStartTest, TheSettingsTabShowsTheFileAtCreation) {
@@ -287,17 +295,20 @@ TEST_F(PlayerWindowTest, TheStartUpSwitchNeedsABackgroundMusic) {
     EXPECT_EQ(asked.text, "没有指定MP3文件！");
     EXPECT_EQ(asked.buttons, platform::Buttons::Ok);
     EXPECT_EQ(asked.icon, platform::Icon::Information);
-    EXPECT_TRUE(w.选择框_启动是播放->isChecked()) << "the box stays ticked";
+    EXPECT_FALSE(w.选择框_启动是播放->isChecked()) << "the box shows what is stored";
     EXPECT_FALSE(QFile::exists(folder.path() + "/ConfigQdx.INI")) << "nothing written";
     EXPECT_TRUE(window->isTopmost());
 
-    w.选择框_启动是播放->click(); // unticked: no music needed
-    EXPECT_EQ(settingsBytes(), gbk("[MP3播放器]\r\n是否自动播放背景音乐=否\r\n"));
     choose({"/srv/背景.mp3"});
     w.图形按钮_文件夹1->click();
     w.选择框_启动是播放->click();
+    EXPECT_TRUE(w.选择框_启动是播放->isChecked());
     EXPECT_EQ(settingsBytes(),
-              gbk("[MP3播放器]\r\n是否自动播放背景音乐=是\r\n默认背景音乐=/srv/背景.mp3\r\n"));
+              gbk("[MP3播放器]\r\n默认背景音乐=/srv/背景.mp3\r\n是否自动播放背景音乐=是\r\n"));
+    w.选择框_启动是播放->click(); // unticked: no music needed
+    EXPECT_FALSE(w.选择框_启动是播放->isChecked());
+    EXPECT_EQ(settingsBytes(),
+              gbk("[MP3播放器]\r\n默认背景音乐=/srv/背景.mp3\r\n是否自动播放背景音乐=否\r\n"));
     EXPECT_EQ(ui.messages().size(), 1u);
 }
 
