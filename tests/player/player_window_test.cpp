@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using player::ParallelLists;
 using player::PlayerWindow;
 using testing_support::PlayerFixture;
 
@@ -202,11 +203,48 @@ TEST_F(PlayerWindowTest, RightPressPopsTheMenuOnlyOverAListWithItems) {
     QTest::mousePress(names->viewport(), Qt::RightButton, {}, {20, 10});
     EXPECT_FALSE(w.播放列表->isVisible());
     add(w, {"/m/a.mp3", "/m/b.mp3"});
-    names->setCurrentRow(1);
-    QTest::mousePress(names->viewport(), Qt::RightButton, {}, {20, 5}); // over the first item
+    QTest::mousePress(names->viewport(), Qt::RightButton, {}, {20, 5});
     EXPECT_TRUE(w.播放列表->isVisible());
-    EXPECT_EQ(names->currentRow(), 1) << "the right button does not select";
     w.播放列表->hide();
+}
+
+// The menu acts on the row right-clicked, never on the one selected before; below the last
+// row nothing is selected and 删除 removes nothing. The same in the playlist and the results.
+TEST_F(PlayerWindowTest, RightPressSelectsTheRowTheMenuActsOn) {
+    PlayerWindow& w = open();
+    const struct {
+        const char* what;
+        QListWidget* names;
+        QListWidget* paths;
+        QMenu* menu;
+    } lists[] = {
+        {"playlist", w.选择列表框_文件列表1, w.选择列表框_文件路径1, w.播放列表},
+        {"results", w.选择列表框_文件列表, w.选择列表框_文件路径, w.右键菜单},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.what);
+        ParallelLists both{l.names, l.paths};
+        for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+            both.append(name, QString("/m/") + name);
+        l.names->setCurrentRow(2);
+        const QRect first = l.names->visualItemRect(l.names->item(0));
+        QTest::mousePress(l.names->viewport(), Qt::RightButton, {}, first.center());
+        EXPECT_TRUE(l.menu->isVisible());
+        EXPECT_EQ(both.selectedPath(), "/m/a.mp3");
+        item(l.menu, "删除(&Del)")->trigger();
+        l.menu->hide();
+        EXPECT_EQ(texts(l.names), QStringList({"b.mp3", "c.mp3"}));
+        expectParallel(l.names, l.paths);
+
+        l.names->setCurrentRow(1);
+        const QRect last = l.names->visualItemRect(l.names->item(1));
+        QTest::mousePress(l.names->viewport(), Qt::RightButton, {}, last.bottomLeft() + QPoint(20, 30));
+        EXPECT_TRUE(l.menu->isVisible());
+        EXPECT_EQ(both.selectedPath(), "");
+        item(l.menu, "删除(&Del)")->trigger();
+        l.menu->hide();
+        EXPECT_EQ(texts(l.names), QStringList({"b.mp3", "c.mp3"}));
+    }
 }
 
 TEST_F(PlayerWindowTest, BackgroundFromAListWritesTheKeyAndShowsIt) {
