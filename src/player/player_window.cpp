@@ -284,8 +284,9 @@ void PlayerWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 // Closed by the window manager (Alt+F4, the task bar): the same question as the close button.
+// As the program ends (its one question answered), the player goes without asking.
 void PlayerWindow::closeEvent(QCloseEvent* event) {
-    if (closing_) {
+    if (closing_ || p_.window->isDestroyed()) {
         event->accept();
         return;
     }

@@ -147,7 +147,7 @@ TEST_F(PlayerWindowTest, HiddenByItsButtonAndBroughtBackWithItsPlaylist) {
     EXPECT_TRUE(w.isVisible());
     answer({platform::Answer::No});
     QTest::keyClick(&w, Qt::Key_Escape); // Esc asks, as the close button does
-    EXPECT_EQ(ui.messages().back().title, "确定退出吗？");
+    EXPECT_EQ(ui.messages().back().title, "关闭MP3播放器");
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(texts(w.选择列表框_文件列表1), QStringList({"a.mp3"}));
     open(); // already shown: still the one window
@@ -162,8 +162,8 @@ TEST_F(PlayerWindowTest, AddedFilesGoToBothListsInTheDialogsOrder) {
     const platform::FileDialogRequest& asked = ui.asked.back().file;
     EXPECT_EQ(asked.kind, platform::FileDialogKind::OpenMany);
     EXPECT_EQ(asked.title, "请选择你要打开的MP3文件，支持多选！");
-    EXPECT_EQ(asked.filter, "音频文件(*.mp3)|*.mp3|所有文件(*.*)|*.*|");
-    EXPECT_EQ(asked.directory, QDir::currentPath()) << "no music folder chosen yet";
+    EXPECT_EQ(asked.filter, "音频文件(*.mp3)|*.mp3;*.MP3|所有文件(*.*)|*.*|");
+    EXPECT_EQ(asked.directory, QDir::homePath()) << "no music folder chosen yet, no folder used before";
 
     add(w, {}); // cancelled
     EXPECT_EQ(w.选择列表框_文件列表1->count(), 3);
@@ -305,8 +305,8 @@ TEST_F(PlayerWindowTest, TheBackgroundMusicIsChosenInTheSharedDialog) {
     const platform::FileDialogRequest& asked = ui.asked.back().file;
     EXPECT_EQ(asked.kind, platform::FileDialogKind::Open);
     EXPECT_EQ(asked.title, "请选择你要打开的音频文件。");
-    EXPECT_EQ(asked.filter, "音频文件(*.MP3)|*.MP3|所有文件(*.*)|*.*|");
-    EXPECT_EQ(asked.directory, QDir::currentPath());
+    EXPECT_EQ(asked.filter, "音频文件(*.MP3)|*.mp3;*.MP3|所有文件(*.*)|*.*|");
+    EXPECT_EQ(asked.directory, QDir::homePath());
     EXPECT_EQ(asked.fileName, "上次.txt") << "the name field keeps what it held";
     EXPECT_EQ(w.编辑框_背景音乐->text(), "/srv/背景.mp3");
     const std::string written = gbk("[MP3播放器]\r\n默认背景音乐=/srv/背景.mp3\r\n");
@@ -350,6 +350,42 @@ TEST_F(PlayerWindowTest, TheStartUpSwitchNeedsABackgroundMusic) {
     EXPECT_EQ(ui.messages().size(), 1u);
 }
 
+// Each way out of the program asks one question; as it ends, the toolkit closes every window
+// again, and neither MainWindow nor the player asks a second time.
+TEST_F(PlayerWindowTest, QuittingWithThePlayerOpenAsksOnce) {
+    const struct {
+        const char* what;
+        bool modified;
+        std::function<void(app::MainWindow&)> leave;
+        const char* asked;
+    } cases[] = {
+        {"close box", false, [](app::MainWindow& m) { m.close(); }, "确定退出程序吗？"},
+        {"tray 退出", false,
+         [](app::MainWindow& m) { m.action("退            出(&X)", m.托盘菜单)->trigger(); },
+         "确定退出程序吗？"},
+        // Last: the program state is the test's and keeps the typed page.
+        {"文件→退出, review No", true, [](app::MainWindow& m) { m.action("退      出(&E)")->trigger(); },
+         "被修改的文件\r\n文本框里的所有文件均为已经修改的文件\r\n是否保存已经修改过的文件？"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!window) start();
+        qputenv("temp", folder.path().toLocal8Bit());
+        QPointer<PlayerWindow> player(&open());
+        if (c.modified) type("x");
+        ui.asked.clear();
+        answer({c.modified ? platform::Answer::No : platform::Answer::Yes});
+        c.leave(*window);
+        EXPECT_TRUE(window->isDestroyed());
+        EXPECT_TRUE(window->close()) << "the toolkit's close passes";
+        ASSERT_TRUE(player);
+        EXPECT_TRUE(player->close()) << "the player goes without its question";
+        ASSERT_EQ(ui.messages().size(), 1u);
+        EXPECT_EQ(ui.messages()[0].text, c.asked);
+        window.reset();
+    }
+}
+
 TEST_F(PlayerWindowTest, TheCloseQuestionStopsTheMusicOnYesOnly) {
     PlayerWindow& w = open();
     ASSERT_TRUE(platform::audio::playMusic(longMp3_).ok);
@@ -360,8 +396,8 @@ TEST_F(PlayerWindowTest, TheCloseQuestionStopsTheMusicOnYesOnly) {
     answer({platform::Answer::No});
     w.图形按钮_关闭->click();
     const platform::MessageRequest asked = ui.messages().back();
-    EXPECT_EQ(asked.title, "确定退出吗？");
-    EXPECT_EQ(asked.text, "你确定要退出吗？你可以最小化此程序！");
+    EXPECT_EQ(asked.title, "关闭MP3播放器");
+    EXPECT_EQ(asked.text, "你确定要关闭MP3播放器吗？关闭后音乐会停止，你也可以把播放器最小化！");
     EXPECT_EQ(asked.buttons, platform::Buttons::YesNo);
     EXPECT_EQ(asked.icon, platform::Icon::Information);
     EXPECT_FALSE(topmostWhileAsked);
