@@ -2,6 +2,7 @@
 
 #include "app/frame.h"
 #include "app/main_window.h"
+#include "app/program_readme.h"
 #include "platform/system/desktop.h"
 #include "platform/widgets/background_drag.h"
 #include "platform/widgets/small_window.h"
@@ -28,8 +29,6 @@ QLabel* linkLabel(const char* name, const QString& text, const QUrl& target, QRe
     QFont tiny = label->font();
     tiny.setPixelSize(9);
     label->setFont(tiny);
-    QObject::connect(label, &QLabel::linkActivated, label,
-                     [](const QString& address) { platform::desktop::openAddress(QUrl(address)); });
     return label;
 }
 
@@ -104,6 +103,9 @@ AboutWindow::AboutWindow(app::Program& program, QWidget* owner)
     const QUrl readme = platform::desktop::programReadme(program.programDirectory);
     超级链接框1 = linkLabel("超级链接框1", "说明文件", readme, {275, 282, 56, 12}, this);
     超级链接框2 = linkLabel("超级链接框2", "说明文件中的问题反馈", readme, {299, 294, 147, 12}, this);
+    for (QLabel* link : {超级链接框1, 超级链接框2})
+        connect(link, &QLabel::linkActivated, this,
+                [this, &program] { app::openProgramReadme(program, this); });
 
     // The outline: every magenta pixel of the picture lies outside the window.
     setMask(skin_.createMaskFromColor(QColor(255, 0, 255), Qt::MaskInColor));

@@ -435,6 +435,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // Asked once: the closes that follow (the toolkit closes every window as the program
+    // ends) pass without a question, and the secondary windows go without theirs.
+    destroyed_ = true;
     event->accept();
 }
 

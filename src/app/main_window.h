@@ -63,6 +63,7 @@ class MainWindow : public QMainWindow {
     std::function<bool()> onCloseRequested;
     // Ends the program at once, without asking onCloseRequested.
     void destroyNow();
+    // True once the program is ending (destroyNow, or a close onCloseRequested let through).
     bool isDestroyed() const { return destroyed_; }
 
   protected:

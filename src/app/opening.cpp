@@ -86,9 +86,9 @@ void fillFirstPage(Program& p) {
 void openFiles(Program& p) {
     suspendTopmost(p, 1);
     if (p.filesToOpenGiven == 0) {
-        const QStringList chosen =
-            p.ui->fileDialog(p.window, {platform::FileDialogKind::OpenMany, kOpenTitle, kTextFileFilter, 1,
-                                        platform::files::dialogStartDirectory(p.programDirectory), QString()});
+        const QStringList chosen = showFileDialog(
+            p, p.window,
+            {platform::FileDialogKind::OpenMany, kOpenTitle, kTextFileFilter, 1, QString(), QString()});
         p.filesToOpen.assign(chosen.begin(), chosen.end());
     }
     dropEntriesThatAreNoFiles(p, p.filesToOpen);

@@ -32,6 +32,9 @@ struct Program {
     QPointer<QWidget> jumpWindow; // the open JumpWindow, if any
     int skipSaveAllConfirm = 0;
     int closeCancelled = 0;
+    // The review page's text as it was last made: a review page still holding it exactly is
+    // refreshed by the next review instead of a new one being added.
+    std::string reviewText;
     QString cipherPassword;         // the last password typed into CipherWindow
     int cipherAlgorithm = 1;        // 1: DES, 2: RC4
     QPointer<QWidget> cipherWindow; // the open CipherWindow, if any

@@ -58,7 +58,6 @@ void onMainWindowCreated(Program& p) {
     const QPixmap colon = clockPicture(clockColonPicture);
     w.标签_时间冒号->setPixmap(colon);
     w.标签_时间冒号1->setPixmap(colon);
-    p.通用对话框_打开文件.directory = platform::files::dialogStartDirectory(p.programDirectory);
     w.trayIcon->setToolTip("汀页本");
     w.trayIcon->show();
     openCommandLine(p);

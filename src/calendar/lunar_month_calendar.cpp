@@ -63,11 +63,28 @@ QDate clampToRange(QDate d) {
 
 } // namespace
 
+// The day of that lunar month, moved to the nearest day that can be chosen when the month
+// lies partly outside the range; nullopt when no day of the month can be chosen.
+std::optional<QDate> LunarMonthCalendar::dayInRange(std::optional<LunarDate> date) {
+    if (!date) return std::nullopt;
+    const std::optional<GregorianDate> day = toGregorian(*date);
+    if (!day) return std::nullopt;
+    const QDate chosen = clampToRange(toQDate(*day));
+    const std::optional<LunarDate> lunar = lunarOf(chosen);
+    if (!lunar || lunar->year != date->year || lunar->month != date->month || lunar->leap != date->leap)
+        return std::nullopt;
+    return chosen;
+}
+
+// The first and the last whole Gregorian month of the lunar table: a grid of a month the table
+// covers only in part would show blank days (January 1900) or no solar terms (January 2101).
 QDate LunarMonthCalendar::firstDay() {
-    return toQDate(firstLunarDay());
+    const QDate first = toQDate(firstLunarDay());
+    return first.day() == 1 ? first : QDate(first.year(), first.month(), 1).addMonths(1);
 }
 QDate LunarMonthCalendar::lastDay() {
-    return toQDate(lastLunarDay());
+    const QDate last = toQDate(lastLunarDay());
+    return last.addDays(1).day() == 1 ? last : QDate(last.year(), last.month(), 1).addDays(-1);
 }
 
 LunarMonthCalendar::LunarMonthCalendar(QDate today, QWidget* parent) : QWidget(parent), today_(today) {
@@ -135,6 +152,7 @@ int LunarMonthCalendar::yearDays() const {
 }
 
 bool LunarMonthCalendar::select(QDate date) {
+    if (!date.isValid() || date < firstDay() || date > lastDay()) return false;
     const std::optional<LunarDate> lunar = lunarOf(date);
     if (!lunar) return false;
     chosen_ = date;
@@ -150,25 +168,26 @@ bool LunarMonthCalendar::selectLunar(LunarDate date) {
     return day && select(toQDate(*day));
 }
 
+bool LunarMonthCalendar::selectInMonth(std::optional<LunarDate> date) {
+    const std::optional<QDate> day = dayInRange(date);
+    return day && select(*day);
+}
+
 bool LunarMonthCalendar::setChosenDate(QDate date) {
     return select(date);
 }
 
 bool LunarMonthCalendar::setLunarYear(int year) {
     const int leapOf = leapMonth(year).value_or(0);
-    const std::optional<LunarDate> day =
-        withDay({year, lunar_.month, 1, lunar_.leap && leapOf == lunar_.month}, lunar_.day);
-    return day && selectLunar(*day);
+    return selectInMonth(withDay({year, lunar_.month, 1, lunar_.leap && leapOf == lunar_.month}, lunar_.day));
 }
 
 bool LunarMonthCalendar::setLunarMonth(int month) {
-    const std::optional<LunarDate> day = withDay({lunar_.year, month, 1, false}, lunar_.day);
-    return day && selectLunar(*day);
+    return selectInMonth(withDay({lunar_.year, month, 1, false}, lunar_.day));
 }
 
 bool LunarMonthCalendar::setLeapMonth(bool leap) {
-    const std::optional<LunarDate> day = withDay({lunar_.year, lunar_.month, 1, leap}, lunar_.day);
-    return day && selectLunar(*day);
+    return selectInMonth(withDay({lunar_.year, lunar_.month, 1, leap}, lunar_.day));
 }
 
 bool LunarMonthCalendar::setLunarDay(int day) {
@@ -202,6 +221,7 @@ void LunarMonthCalendar::syncChoosers() {
         for (int m = 1; m <= 12; ++m) {
             for (const bool leap : {false, true}) {
                 if (leap && leapOf != m) continue;
+                if (!dayInRange(LunarDate{lunar_.year, m, 1, leap})) continue; // no day of it can be chosen
                 month_->addItem(lunarMonthName(m, leap), m * 2 + (leap ? 1 : 0));
                 if (m == lunar_.month && leap == lunar_.leap) month_->setCurrentIndex(month_->count() - 1);
             }
@@ -227,8 +247,7 @@ void LunarMonthCalendar::onMonthChosen(int index) {
         select(clampToRange(QDate(first.year(), value, std::min(chosen_.day(), first.daysInMonth()))));
         return;
     }
-    const std::optional<LunarDate> day = withDay({lunar_.year, value / 2, 1, value % 2 == 1}, lunar_.day);
-    if (!day || !selectLunar(*day)) syncChoosers();
+    if (!selectInMonth(withDay({lunar_.year, value / 2, 1, value % 2 == 1}, lunar_.day))) syncChoosers();
 }
 
 // The day a month step lands on: the same day of the next or previous Gregorian month (mode
@@ -240,11 +259,7 @@ std::optional<QDate> LunarMonthCalendar::steppedMonth(int delta) const {
         if (first > lastDay() || first.addMonths(1) <= firstDay()) return std::nullopt;
         return clampToRange(target);
     }
-    const std::optional<LunarDate> day = withDay(neighbourMonth(lunar_, delta), lunar_.day);
-    if (!day) return std::nullopt;
-    const std::optional<GregorianDate> gregorian = toGregorian(*day);
-    if (!gregorian) return std::nullopt;
-    return toQDate(*gregorian);
+    return dayInRange(withDay(neighbourMonth(lunar_, delta), lunar_.day));
 }
 
 void LunarMonthCalendar::stepMonth(int delta) {

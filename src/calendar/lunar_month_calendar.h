@@ -29,7 +29,8 @@ class LunarMonthCalendar : public QWidget {
     static constexpr int kWeekdayHeight = 20;
     static constexpr int kRowHeight = 34;
 
-    // The first and last day that can be chosen.
+    // The first and last day that can be chosen: the first and last whole Gregorian month
+    // the lunar table covers (its solar terms cover those years too).
     static QDate firstDay();
     static QDate lastDay();
 
@@ -81,6 +82,9 @@ class LunarMonthCalendar : public QWidget {
   private:
     bool select(QDate date);
     bool selectLunar(LunarDate date);
+    // Selects the day of a lunar month, or the month's nearest day that can be chosen.
+    bool selectInMonth(std::optional<LunarDate> date);
+    static std::optional<QDate> dayInRange(std::optional<LunarDate> date);
     void syncChoosers();
     void onYearChosen(int year);
     void onMonthChosen(int index);

@@ -108,11 +108,34 @@ QString reviewPath() {
     return platform::files::temporaryDirectory() + "/修改文件.TXT";
 }
 
+namespace {
+
+// The review page made last, untouched since: its file and exactly its text. A page the user
+// typed into is never taken, so a refresh cannot throw typing away.
+int untouchedReviewPage(Program& p) {
+    if (p.reviewText.empty()) return -1;
+    for (int k = static_cast<int>(p.store.extraPages()); k >= 1; --k)
+        if (p.store.pathOf(k) == reviewPath() && p.store.textOf(k).hasBytes(p.reviewText)) return k;
+    return -1;
+}
+
+} // namespace
+
 void addReviewPage(Program& p, const QString& header, const std::string& list) {
     using platform::codepage::fromQString;
     const std::string text = fromQString(header) + list + fromQString("是否全部保存？");
-    p.store.append(PageText::fromBytes(text), reviewPath(), colourPairText(kBlack, kRed));
     platform::TabStrip& tabs = *p.window->高级选择夹_标签;
+    const int k = untouchedReviewPage(p);
+    p.reviewText = text;
+    if (k >= 1) { // one review page, refreshed
+        p.store.textOf(k) = PageText::fromBytes(text);
+        if (tabs.current() == k)
+            onPageSwitched(p);
+        else
+            tabs.setCurrent(k);
+        return;
+    }
+    p.store.append(PageText::fromBytes(text), reviewPath(), colourPairText(kBlack, kRed));
     tabs.appendTab(fromQString("被修改的文件"));
     tabs.setCurrent(tabs.count() - 1);
     tabs.setTip(tabs.current(), "以下文件被修改");

@@ -6,7 +6,6 @@
 #include "player/player_settings.h"
 #include "player/player_window.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -61,19 +60,21 @@ void PlayerWindow::onStopClicked() {
 }
 
 void PlayerWindow::addFiles() {
-    QString folder = readSetting(p_, "默认音乐文件夹");
-    if (folder.isEmpty()) folder = QDir::currentPath();
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogKind::OpenMany;
     request.title = "请选择你要打开的MP3文件，支持多选！";
-    request.filter = "音频文件(*.mp3)|*.mp3|所有文件(*.*)|*.*|";
-    request.directory = folder;
-    for (const QString& path : p_.ui->fileDialog(this, request))
+    request.filter = "音频文件(*.mp3)|*.mp3;*.MP3|所有文件(*.*)|*.*|";
+    // The music folder when one is chosen, else where every file dialog starts.
+    request.directory = readSetting(p_, "默认音乐文件夹");
+    for (const QString& path : app::showFileDialog(p_, this, request))
         playlist().append(QFileInfo(path).fileName(), path);
 }
 
 void PlayerWindow::setSelectedAsBackground(const ParallelLists& lists) {
-    writeSetting(p_, "默认背景音乐", lists.selectedPath());
+    // Nothing selected writes nothing: an empty file would leave the start-up switch without music.
+    const QString path = lists.selectedPath();
+    if (path.isEmpty()) return;
+    if (writeSetting(p_, "默认背景音乐", path)) 编辑框_背景音乐->setText(path); // the settings tab at once
 }
 
 void PlayerWindow::onTimer() {
@@ -99,8 +100,8 @@ void PlayerWindow::askToClose() {
     if (closing_) return;
     app::suspendTopmost(p_, 1);
     const platform::Answer answer =
-        p_.ui->message(this, {"你确定要退出吗？你可以最小化此程序！", "确定退出吗？",
-                              platform::Buttons::YesNo, platform::Icon::Information});
+        p_.ui->message(this, {"你确定要关闭MP3播放器吗？关闭后音乐会停止，你也可以把播放器最小化！",
+                              "关闭MP3播放器", platform::Buttons::YesNo, platform::Icon::Information});
     if (answer == platform::Answer::Yes) {
         audio::stopMusic();
         p_.window->图片框_哆啦A梦播放->hide();

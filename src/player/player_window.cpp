@@ -238,8 +238,17 @@ bool PlayerWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-            if (list->count() > 0) (onPlaylist ? 播放列表 : 右键菜单)->popup(QCursor::pos());
-            return true; // the right button does not change the selection
+            if (list->count() == 0) return true;
+            // The menu acts on the row under the pointer: it is selected first (below the
+            // last row nothing is).
+            const QPoint at =
+                list->viewport()->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            if (QListWidgetItem* row = list->itemAt(at))
+                list->setCurrentItem(row);
+            else
+                list->clearSelection();
+            (onPlaylist ? 播放列表 : 右键菜单)->popup(QCursor::pos());
+            return true;
         }
         break;
     case QEvent::MouseButtonDblClick:
@@ -275,8 +284,9 @@ void PlayerWindow::paintEvent(QPaintEvent*) {
 }
 
 // Closed by the window manager (Alt+F4, the task bar): the same question as the close button.
+// As the program ends (its one question answered), the player goes without asking.
 void PlayerWindow::closeEvent(QCloseEvent* event) {
-    if (closing_) {
+    if (closing_ || p_.window->isDestroyed()) {
         event->accept();
         return;
     }

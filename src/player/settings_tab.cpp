@@ -4,8 +4,6 @@
 #include "player/player_settings.h"
 #include "player/player_window.h"
 
-#include <QDir>
-
 namespace player {
 
 void PlayerWindow::chooseMusicFolder() {
@@ -21,15 +19,13 @@ void PlayerWindow::chooseMusicFolder() {
 }
 
 void PlayerWindow::chooseBackgroundMusic() {
-    QString folder = readSetting(p_, "默认音乐文件夹");
-    if (folder.isEmpty()) folder = QDir::currentPath();
     app::CommonDialog& dialog = p_.通用对话框_打开文件;
     dialog.kind = platform::FileDialogKind::Open;
-    dialog.filter = "音频文件(*.MP3)|*.MP3|所有文件(*.*)|*.*|";
+    dialog.filter = "音频文件(*.MP3)|*.mp3;*.MP3|所有文件(*.*)|*.*|";
     dialog.filterIndex = 1;
     dialog.title = "请选择你要打开的音频文件。";
-    dialog.directory = folder;
-    const QStringList chosen = dialog.show(p_);
+    // The music folder when one is chosen, else where every file dialog starts.
+    const QStringList chosen = dialog.show(p_, readSetting(p_, "默认音乐文件夹"));
     if (!chosen.isEmpty()) {
         const QString shown = 编辑框_背景音乐->text();
         编辑框_背景音乐->setText(chosen.front());
@@ -44,11 +40,13 @@ void PlayerWindow::chooseBackgroundMusic() {
 void PlayerWindow::onStartupSwitchClicked() {
     app::suspendTopmost(p_, 1);
     const bool ticked = 选择框_启动是播放->isChecked();
+    // The box shows what is stored: ticked without a file, or not written, it goes back.
     if (ticked && 编辑框_背景音乐->text().isEmpty()) {
         p_.ui->message(this,
                        {"没有指定MP3文件！", "错误！", platform::Buttons::Ok, platform::Icon::Information});
-    } else {
-        writeSetting(p_, "是否自动播放背景音乐", ticked ? "是" : "否");
+        选择框_启动是播放->setChecked(false);
+    } else if (!writeSetting(p_, "是否自动播放背景音乐", ticked ? "是" : "否")) {
+        选择框_启动是播放->setChecked(!ticked);
     }
     app::suspendTopmost(p_, 0);
 }

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QWindow>
 
@@ -43,6 +44,18 @@ void storePageColour(app::Program& p, int part, long colour) {
     std::vector<std::string>& pairs = p.store.pageColors;
     if (pairs.empty() || static_cast<std::size_t>(i) > pairs.size()) return;
     pairs[static_cast<std::size_t>(i - 1)] = withPart(pairs[static_cast<std::size_t>(i - 1)], part, colour);
+}
+
+enum class IntervalText { Number, Unfinished, Refused };
+
+// A number of minutes is digits with at most one decimal point, full-width forms and blanks
+// around allowed; an empty box or a lone point may still become one.
+IntervalText readInterval(const QString& text) {
+    static const QRegularExpression number(R"(^\s*(\d+\.?\d*|\.\d+)\s*$)");
+    static const QRegularExpression unfinished(R"(^\s*\.?\s*$)");
+    const QString plain = text.normalized(QString::NormalizationForm_KC);
+    if (number.match(plain).hasMatch()) return IntervalText::Number;
+    return unfinished.match(plain).hasMatch() ? IntervalText::Unfinished : IntervalText::Refused;
 }
 
 } // namespace
@@ -74,6 +87,9 @@ SettingsWindow::SettingsWindow(app::Program& program, QWidget* owner)
     connect(滑块条1, &QSlider::valueChanged, this, [this](int position) { onSliderMoved(position); });
     connect(组合框1, &QComboBox::editTextChanged, this,
             [this](const QString& text) { onIntervalEdited(text); });
+    connect(组合框1->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (readInterval(组合框1->currentText()) != IntervalText::Number) showStoredInterval(false);
+    });
 }
 
 void SettingsWindow::build() {
@@ -149,12 +165,16 @@ void SettingsWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
+void sayColoursMustDiffer(app::Program& p, QWidget* over) {
+    app::suspendTopmost(p, 1);
+    p.ui->message(over, {"如果前景色和背景色相同的话，阅读就没有意义了！", "错误！", platform::Buttons::Ok,
+                         platform::Icon::Information});
+    app::suspendTopmost(p, 0);
+}
+
 bool SettingsWindow::refuseEqualColours() {
     if (颜色选择器->colour() != 颜色选择器_前景色->colour()) return false;
-    app::suspendTopmost(p_, 1);
-    p_.ui->message(this, {"如果前景色和背景色相同的话，阅读就没有意义了！", "错误！", platform::Buttons::Ok,
-                          platform::Icon::Information});
-    app::suspendTopmost(p_, 0);
+    sayColoursMustDiffer(p_, this);
     return true;
 }
 
@@ -221,16 +241,31 @@ void SettingsWindow::onSliderMoved(int position) {
     app::writeSetting(p_, kSection, "程序透明度", platform::numbers::integerToText(t));
 }
 
+void SettingsWindow::showStoredInterval(bool selected) {
+    const QSignalBlocker quiet(组合框1);
+    组合框1->setEditText(minutesText(p_.window->时钟_自动报时->period()));
+    if (selected) 组合框1->lineEdit()->selectAll(); // the next key replaces what was refused
+}
+
 void SettingsWindow::onIntervalEdited(const QString& text) {
+    const IntervalText kind = readInterval(text);
+    if (kind == IntervalText::Unfinished) return; // the stored value comes back when editing ends
+    if (kind == IntervalText::Refused) {
+        showStoredInterval(true);
+        return;
+    }
     const double minutes = platform::numbers::toNumber(text);
     const long long ms = platform::numbers::truncateToInteger(minutes * 60000);
     platform::Timer& timer = *p_.window->时钟_自动报时;
     timer.setPeriod(app::announcementPeriod(ms));
     app::writeSetting(p_, kSection, "报时时间", platform::numbers::integerToText(timer.period()));
-    if (ms > 0 && ms < timer.period()) { // less than a minute counts as one: the box says so
-        const QSignalBlocker quiet(组合框1);
-        组合框1->setEditText(minutesText(timer.period()));
-    }
+    // Less than a minute counts as one, and the longest period is the timer's: the box says so.
+    if (platform::numbers::toNumber(minutesText(timer.period())) != minutes) showStoredInterval(false);
+}
+
+void SettingsWindow::hideEvent(QHideEvent* event) {
+    if (readInterval(组合框1->currentText()) != IntervalText::Number) showStoredInterval(false);
+    QWidget::hideEvent(event);
 }
 
 void loadSettingsWindow(app::Program& p) {

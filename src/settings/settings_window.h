@@ -39,6 +39,8 @@ class SettingsWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // An interval left unfinished (an empty box) shows the stored one again.
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void build();
@@ -50,6 +52,8 @@ class SettingsWindow : public QWidget {
     void onAssociationClicked();
     void onSliderMoved(int position);
     void onIntervalEdited(const QString& text);
+    // The box shows the stored interval; selected, the next key typed replaces it.
+    void showStoredInterval(bool selected);
 
     app::Program& p_;
 };
@@ -60,6 +64,9 @@ void loadSettingsWindow(app::Program& p);
 SettingsWindow* settingsWindow(app::Program& p);
 // The menu item and toolbar button: pickers from the edit box, then shown.
 void openSettingsWindow(app::Program& p);
+
+// Refuses a text colour equal to the background, over the given window.
+void sayColoursMustDiffer(app::Program& p, QWidget* over);
 
 // The announcement period in minutes as the combo box shows it: 13 significant digits at
 // most, no trailing zeros.

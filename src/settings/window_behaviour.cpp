@@ -4,6 +4,7 @@
 #include "app/frame.h"
 #include "app/main_window.h"
 #include "app/page_switching.h"
+#include "app/program_readme.h"
 #include "platform/system/desktop.h"
 #include "settings/colour_picker.h"
 #include "settings/settings_window.h"
@@ -104,21 +105,28 @@ void toggleMemoryTrimming(app::Program& p) {
 
 void chooseFont(app::Program& p) {
     Behaviour* b = behaviour(p);
-    // The dialog starts from what it returned last time, not from the edit box's font.
+    platform::EditBox& box = *p.window->编辑框_文本显示;
+    // The font starts from what the dialog returned last time, not from the edit box's font;
+    // the colour starts from the text as it shows, so a choice of size alone keeps it.
+    const QFont font = b->lastChoice ? b->lastChoice->font : QFont();
     app::suspendTopmost(p, 1);
-    const std::optional<platform::FontChoice> choice = p.ui->fontAndColourDialog(
-        p.window, b->lastChoice.value_or(platform::FontChoice{QFont(), Qt::black}), "字体");
+    const std::optional<platform::FontChoice> choice =
+        p.ui->fontAndColourDialog(p.window, {font, settings::toQColor(box.foreground())}, "字体");
     app::suspendTopmost(p, 0);
     if (!choice) return;
     b->lastChoice = choice;
-    // The colour is the edit box's only: the next page switch shows the page's own colours.
-    platform::EditBox& box = *p.window->编辑框_文本显示;
     box.setTextFont(choice->font);
-    box.setColours(box.background(), settings::fromQColor(choice->colour));
+    // The colour is the edit box's only: the next page switch shows the page's own colours.
+    const long colour = settings::fromQColor(choice->colour);
+    if (colour == box.background()) {
+        sayColoursMustDiffer(p, p.window); // the text would vanish in its page
+        return;
+    }
+    box.setColours(box.background(), colour);
 }
 
 void openHomepage(app::Program& p) {
-    platform::desktop::openAddress(platform::desktop::programReadme(p.programDirectory));
+    app::openProgramReadme(p, p.window);
 }
 
 void connectWindowBehaviour(app::Program& p) {

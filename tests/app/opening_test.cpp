@@ -94,7 +94,7 @@ TEST_F(Opening, IntoTheEmptyFirstPageThenOnNewTabs) {
     const auto& request = ui.asked.back().file;
     EXPECT_EQ(request.kind, platform::FileDialogKind::OpenMany);
     EXPECT_EQ(request.title, "请选择要打开的文本文件，可以同时选择其他文件打开！");
-    EXPECT_EQ(request.filter, "文本文件(*.txt)|*.txt|配置文件(*.ini)|*.ini|所有文件(*.*)|*.*|");
+    EXPECT_EQ(request.filter, "文本文件(*.txt)|*.txt;*.TXT|配置文件(*.ini)|*.ini;*.INI|所有文件(*.*)|*.*|");
     EXPECT_EQ(request.filterIndex, 1);
     EXPECT_EQ(request.directory, folder.path());
 }

@@ -42,7 +42,7 @@ TEST_F(Start, WithoutSettingsOrArguments) {
     EXPECT_EQ(window->时钟_显示当前时间->period(), 1000);
     EXPECT_EQ(window->时钟_优化内存->period(), 200);
     EXPECT_EQ(window->trayIcon->toolTip(), "汀页本");
-    EXPECT_EQ(program.通用对话框_打开文件.directory, folder.path());
+    EXPECT_EQ(program.通用对话框_打开文件.directory, "") << "no folder used yet";
     EXPECT_FALSE(window->标签_时间冒号->pixmap().isNull());
     EXPECT_FALSE(QFile::exists(program.settingsPath())) << "nothing is written at start";
 }

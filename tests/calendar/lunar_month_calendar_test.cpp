@@ -131,13 +131,16 @@ TEST_F(LunarMonthCalendarTest, LunarChoosersStepThroughLeapMonths) {
     EXPECT_EQ(iso(grid.chosenDate()), "2023-05-28");
 }
 
+// The choosers stop at the first and last whole Gregorian month of the table: January 1900
+// (its days before the lunar new year have no lunar date) and January 2101 (no solar terms)
+// cannot be chosen, in either mode.
 TEST_F(LunarMonthCalendarTest, TheChoosersOfferOnlyDaysOfTheTable) {
     const QDate first = LunarMonthCalendar::firstDay();
     const QDate last = LunarMonthCalendar::lastDay();
-    EXPECT_EQ(iso(first), "1900-01-31");
-    EXPECT_EQ(iso(last), "2101-01-28");
+    EXPECT_EQ(iso(first), "1900-02-01");
+    EXPECT_EQ(iso(last), "2100-12-31");
     QSignalSpy moved(&grid, &LunarMonthCalendar::selectionChanged);
-    for (const QDate outside : {first.addDays(-1), last.addDays(1), QDate()}) {
+    for (const QDate outside : {first.addDays(-1), last.addDays(1), QDate(2101, 1, 28), QDate()}) {
         EXPECT_FALSE(grid.setChosenDate(outside)) << iso(outside);
         EXPECT_EQ(iso(grid.chosenDate()), "2023-04-10");
     }
@@ -147,19 +150,21 @@ TEST_F(LunarMonthCalendarTest, TheChoosersOfferOnlyDaysOfTheTable) {
         int mode;
         QDate day;
         QDate afterYearStep; // after stepping the year chooser toward the end
-        int minYear, maxYear;
+        const char* endMonth; // the month chooser at the end
+        int months;           // and how many months it offers there
+        QDate end;            // the day the month steps end on
     } ends[] = {
-        {1, {2100, 5, 31}, {2101, 1, 28}, 1900, 2101},
-        {1, {1901, 1, 15}, {1900, 1, 31}, 1900, 2101},
-        {0, {2100, 3, 1}, {2100, 3, 1}, 1900, 2100},
-        {0, {1900, 3, 1}, {1900, 3, 1}, 1900, 2100},
+        {1, {2100, 5, 31}, {2100, 5, 31}, "12月", 12, {2100, 12, 30}},
+        {1, {1901, 1, 15}, {1900, 2, 1}, "2月", 11, {1900, 2, 1}},
+        {0, {2100, 3, 1}, {2100, 3, 1}, "腊月", 12, {2100, 12, 31}},
+        {0, {1900, 3, 1}, {1900, 3, 1}, "正月", 13, {1900, 2, 1}},
     };
     for (const auto& e : ends) {
         SCOPED_TRACE(iso(e.day));
         grid.setDisplayMode(e.mode);
         ASSERT_TRUE(grid.setChosenDate(e.day));
-        EXPECT_EQ(grid.yearChooser()->minimum(), e.minYear);
-        EXPECT_EQ(grid.yearChooser()->maximum(), e.maxYear);
+        EXPECT_EQ(grid.yearChooser()->minimum(), 1900);
+        EXPECT_EQ(grid.yearChooser()->maximum(), 2100);
         const bool upward = e.day.year() >= 2000;
         grid.yearChooser()->stepBy(upward ? 5 : -5);
         EXPECT_EQ(iso(grid.chosenDate()), iso(e.afterYearStep));
@@ -167,15 +172,20 @@ TEST_F(LunarMonthCalendarTest, TheChoosersOfferOnlyDaysOfTheTable) {
         for (int i = 0; i < 20 && towardEnd->isEnabled(); ++i)
             QTest::mouseClick(towardEnd, Qt::LeftButton);
         EXPECT_FALSE(towardEnd->isEnabled());
-        EXPECT_TRUE(grid.chosenDate() >= first && grid.chosenDate() <= last);
-        if (e.mode == 1 && upward) {
-            EXPECT_EQ(grid.monthChooser()->count(), 1) << "2101 offers January only";
-            EXPECT_EQ(iso(grid.chosenDate()), "2101-01-28");
-        }
-        if (e.mode == 0) {
-            EXPECT_EQ(grid.monthChooser()->currentText(), upward ? "腊月" : "正月");
-        }
+        EXPECT_EQ(iso(grid.chosenDate()), iso(e.end));
+        EXPECT_EQ(grid.monthChooser()->currentText(), e.endMonth);
+        EXPECT_EQ(grid.monthChooser()->count(), e.months);
     }
+    // Lunar days outside the range are refused by the day setter, and the month chooser moves
+    // to the nearest day that can be chosen.
+    grid.setDisplayMode(0);
+    ASSERT_TRUE(grid.setChosenDate(QDate(1900, 2, 10)));
+    EXPECT_FALSE(grid.setLunarDay(1)) << "1900-01-31";
+    ASSERT_TRUE(grid.setChosenDate(QDate(2100, 12, 31)));
+    EXPECT_FALSE(grid.setLunarDay(2)) << "2101-01-01";
+    ASSERT_TRUE(grid.setChosenDate(QDate(2100, 11, 20)));
+    chooseMonth(grid, "腊月");
+    EXPECT_EQ(iso(grid.chosenDate()), "2100-12-31");
 
     // Days of the grid before the first day are neither chosen by a click nor reported.
     grid.setDisplayMode(1);

@@ -3,6 +3,9 @@
 #include "platform/system/files.h"
 #include "support/app_fixture.h"
 
+#include <algorithm>
+#include <functional>
+
 using platform::Answer;
 using testing_support::AppFixture;
 
@@ -28,6 +31,9 @@ TEST_F(Quitting, CloseBoxWithNothingModified) {
     EXPECT_TRUE(window->isTopmost());
     answer({Answer::Yes});
     EXPECT_TRUE(closeBox());
+    // As the program ends the toolkit closes the window again: no second question.
+    EXPECT_TRUE(closeBox());
+    EXPECT_EQ(ui.messages().size(), 2u);
 }
 
 TEST_F(Quitting, CloseBoxReviewYesSavesWithoutAskingAgain) {
@@ -145,4 +151,70 @@ TEST_F(Quitting, ReviewsEndOnlyOnAnExplicitAnswer) {
         EXPECT_EQ(pageBytes(0), "unsaved");
         EXPECT_EQ(uni(tabs().label(tabs().current())), "被修改的文件");
     }
+}
+
+// Refused closes keep one review page, refreshed with what is modified now; a review page the
+// user typed into is never refreshed: the next review comes as a new page and the typing stays.
+TEST_F(Quitting, RefusedClosesKeepOneReviewPage) {
+    const QString a = file("a.txt", "a");
+    const QString b = file("b.txt", "b");
+    openChosen({a, b});
+    tabs().setCurrent(0);
+    type("+");
+    const auto review = [&](const QStringList& paths) {
+        std::string list;
+        for (const QString& path : paths)
+            list += gbk(path) + "\r\n";
+        return gbk("以下文件被修改：\r\n") + list + gbk("是否全部保存？");
+    };
+    const struct {
+        const char* what;
+        std::function<void()> before;
+        bool closeBox;
+        int pages;
+        int reviewPage;
+        QStringList listed;
+    } cases[] = {
+        {"the first refusal adds it", [] {}, true, 3, 2, {a}},
+        {"a page edited since: refreshed",
+         [&] {
+             tabs().setCurrent(1);
+             type("+");
+         },
+         false,
+         3,
+         2,
+         {a, b, reviewFile()}},
+        {"refused from the review page itself", [] {}, true, 3, 2, {a, b, reviewFile()}},
+        {"typed into: a new review page", [&] { type("mine"); }, true, 4, 3, {a, b, reviewFile()}},
+        {"the new one is refreshed in its turn",
+         [&] {
+             tabs().setCurrent(0);
+             type("+");
+         },
+         false,
+         4,
+         3,
+         {a, b, reviewFile(), reviewFile()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        answer({Answer::Cancel});
+        if (c.closeBox)
+            EXPECT_FALSE(closeBox());
+        else
+            exitItem();
+        ASSERT_EQ(tabs().count(), c.pages);
+        EXPECT_EQ(tabs().current(), c.reviewPage);
+        EXPECT_EQ(pageBytes(c.reviewPage), review(c.listed));
+        EXPECT_EQ(editBox().bytes(), review(c.listed));
+        EXPECT_EQ(uni(tabs().label(c.reviewPage)), "被修改的文件");
+        if (c.pages == 4) {
+            EXPECT_EQ(pageBytes(2), "mine" + review({a, b, reviewFile()})) << "the typing stays";
+        }
+    }
+    const std::string first = pageBytes(0);
+    EXPECT_EQ(std::count(first.begin(), first.end(), '+'), 2);
+    EXPECT_EQ(pageBytes(1), "+b");
 }

@@ -237,6 +237,28 @@ TEST_F(PlayerStartMusic, TheBackgroundMusicPlaysAtStartOnlyWhenSwitchedOn) {
     }
 }
 
+// The "music playing" picture goes when the start-up music ends, with or without the player
+// window; music still playing when the player opens is the player's to watch.
+TEST_F(PlayerStartMusic, ThePlayingPictureGoesWhenTheStartUpMusicEnds) {
+    for (bool playerOpen : {false, true}) {
+        SCOPED_TRACE(playerOpen ? "player open" : "no player window");
+        writeSettings(gbk("[MP3播放器]\r\n是否自动播放背景音乐=是\r\n默认背景音乐=") +
+                      shortMp3_.toStdString() + "\r\n");
+        start();
+        QWidget& picture = *window->图片框_哆啦A梦播放;
+        ASSERT_TRUE(picture.isVisibleTo(window.get()));
+        if (playerOpen) open();
+        ASSERT_TRUE(QTest::qWaitFor([] { return audio::musicState() == audio::stopped; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !picture.isVisibleTo(window.get()); }, 2000));
+        EXPECT_EQ(window->findChild<platform::Timer*>("时钟_背景音乐"), nullptr) << "the watching ends";
+        if (playerOpen) {
+            answer({platform::Answer::Yes});
+            player::openPlayerWindow(program)->图形按钮_关闭->click();
+        }
+        window.reset();
+    }
+}
+
 // A named pipe set as background music neither holds the start nor plays.
 TEST_F(PlayerStartMusic, ANamedPipeAsBackgroundMusicIsNotWaitedOn) {
     testing_support::NonRegularFiles nonRegular;

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using player::ParallelLists;
 using player::PlayerWindow;
 using testing_support::PlayerFixture;
 
@@ -146,7 +147,7 @@ TEST_F(PlayerWindowTest, HiddenByItsButtonAndBroughtBackWithItsPlaylist) {
     EXPECT_TRUE(w.isVisible());
     answer({platform::Answer::No});
     QTest::keyClick(&w, Qt::Key_Escape); // Esc asks, as the close button does
-    EXPECT_EQ(ui.messages().back().title, "确定退出吗？");
+    EXPECT_EQ(ui.messages().back().title, "关闭MP3播放器");
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(texts(w.选择列表框_文件列表1), QStringList({"a.mp3"}));
     open(); // already shown: still the one window
@@ -161,8 +162,8 @@ TEST_F(PlayerWindowTest, AddedFilesGoToBothListsInTheDialogsOrder) {
     const platform::FileDialogRequest& asked = ui.asked.back().file;
     EXPECT_EQ(asked.kind, platform::FileDialogKind::OpenMany);
     EXPECT_EQ(asked.title, "请选择你要打开的MP3文件，支持多选！");
-    EXPECT_EQ(asked.filter, "音频文件(*.mp3)|*.mp3|所有文件(*.*)|*.*|");
-    EXPECT_EQ(asked.directory, QDir::currentPath()) << "no music folder chosen yet";
+    EXPECT_EQ(asked.filter, "音频文件(*.mp3)|*.mp3;*.MP3|所有文件(*.*)|*.*|");
+    EXPECT_EQ(asked.directory, QDir::homePath()) << "no music folder chosen yet, no folder used before";
 
     add(w, {}); // cancelled
     EXPECT_EQ(w.选择列表框_文件列表1->count(), 3);
@@ -202,29 +203,74 @@ TEST_F(PlayerWindowTest, RightPressPopsTheMenuOnlyOverAListWithItems) {
     QTest::mousePress(names->viewport(), Qt::RightButton, {}, {20, 10});
     EXPECT_FALSE(w.播放列表->isVisible());
     add(w, {"/m/a.mp3", "/m/b.mp3"});
-    names->setCurrentRow(1);
-    QTest::mousePress(names->viewport(), Qt::RightButton, {}, {20, 5}); // over the first item
+    QTest::mousePress(names->viewport(), Qt::RightButton, {}, {20, 5});
     EXPECT_TRUE(w.播放列表->isVisible());
-    EXPECT_EQ(names->currentRow(), 1) << "the right button does not select";
     w.播放列表->hide();
 }
 
-TEST_F(PlayerWindowTest, BackgroundFromAListWritesTheKeyButNotTheBox) {
+// The menu acts on the row right-clicked, never on the one selected before; below the last
+// row nothing is selected and 删除 removes nothing. The same in the playlist and the results.
+TEST_F(PlayerWindowTest, RightPressSelectsTheRowTheMenuActsOn) {
+    PlayerWindow& w = open();
+    const struct {
+        const char* what;
+        QListWidget* names;
+        QListWidget* paths;
+        QMenu* menu;
+    } lists[] = {
+        {"playlist", w.选择列表框_文件列表1, w.选择列表框_文件路径1, w.播放列表},
+        {"results", w.选择列表框_文件列表, w.选择列表框_文件路径, w.右键菜单},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.what);
+        ParallelLists both{l.names, l.paths};
+        for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+            both.append(name, QString("/m/") + name);
+        l.names->setCurrentRow(2);
+        const QRect first = l.names->visualItemRect(l.names->item(0));
+        QTest::mousePress(l.names->viewport(), Qt::RightButton, {}, first.center());
+        EXPECT_TRUE(l.menu->isVisible());
+        EXPECT_EQ(both.selectedPath(), "/m/a.mp3");
+        item(l.menu, "删除(&Del)")->trigger();
+        l.menu->hide();
+        EXPECT_EQ(texts(l.names), QStringList({"b.mp3", "c.mp3"}));
+        expectParallel(l.names, l.paths);
+
+        l.names->setCurrentRow(1);
+        const QRect last = l.names->visualItemRect(l.names->item(1));
+        QTest::mousePress(l.names->viewport(), Qt::RightButton, {}, last.bottomLeft() + QPoint(20, 30));
+        EXPECT_TRUE(l.menu->isVisible());
+        EXPECT_EQ(both.selectedPath(), "");
+        item(l.menu, "删除(&Del)")->trigger();
+        l.menu->hide();
+        EXPECT_EQ(texts(l.names), QStringList({"b.mp3", "c.mp3"}));
+    }
+}
+
+TEST_F(PlayerWindowTest, BackgroundFromAListWritesTheKeyAndShowsIt) {
     PlayerWindow& w = open();
     add(w, {"/m/a.mp3", "/m/歌.mp3"});
     w.选择列表框_文件列表1->setCurrentRow(1);
     item(w.播放列表, "背景(&B)")->trigger();
     EXPECT_EQ(settingsBytes(), gbk("[MP3播放器]\r\n默认背景音乐=/m/歌.mp3\r\n"));
-    EXPECT_EQ(w.编辑框_背景音乐->text(), "");
+    EXPECT_EQ(w.编辑框_背景音乐->text(), "/m/歌.mp3");
 
     w.选择列表框_文件列表1->clearSelection();
-    item(w.播放列表, "背景(&B)")->trigger(); // nothing selected: the empty text
-    EXPECT_EQ(settingsBytes(), gbk("[MP3播放器]\r\n默认背景音乐=\r\n"));
+    item(w.播放列表, "背景(&B)")->trigger(); // nothing selected: nothing changes
+    EXPECT_EQ(settingsBytes(), gbk("[MP3播放器]\r\n默认背景音乐=/m/歌.mp3\r\n"));
+    EXPECT_EQ(w.编辑框_背景音乐->text(), "/m/歌.mp3");
 
     w.results().append("r.mp3", "/r/r.mp3");
     w.选择列表框_文件列表->setCurrentRow(0);
     item(w.右键菜单, "背景(&B)")->trigger();
     EXPECT_EQ(settingsBytes(), gbk("[MP3播放器]\r\n默认背景音乐=/r/r.mp3\r\n"));
+    EXPECT_EQ(w.编辑框_背景音乐->text(), "/r/r.mp3");
+
+    // With a file set from the list, the start-up switch takes it without a word.
+    w.选择框_启动是播放->click();
+    EXPECT_TRUE(w.选择框_启动是播放->isChecked());
+    EXPECT_EQ(settingsBytes(), gbk("[MP3播放器]\r\n默认背景音乐=/r/r.mp3\r\n是否自动播放背景音乐=是\r\n"));
+    EXPECT_TRUE(ui.messages().empty());
 }
 
 TEST_F(PlayerStartTest, TheSettingsTabShowsTheFileAtCreation) {
@@ -259,8 +305,8 @@ TEST_F(PlayerWindowTest, TheBackgroundMusicIsChosenInTheSharedDialog) {
     const platform::FileDialogRequest& asked = ui.asked.back().file;
     EXPECT_EQ(asked.kind, platform::FileDialogKind::Open);
     EXPECT_EQ(asked.title, "请选择你要打开的音频文件。");
-    EXPECT_EQ(asked.filter, "音频文件(*.MP3)|*.MP3|所有文件(*.*)|*.*|");
-    EXPECT_EQ(asked.directory, QDir::currentPath());
+    EXPECT_EQ(asked.filter, "音频文件(*.MP3)|*.mp3;*.MP3|所有文件(*.*)|*.*|");
+    EXPECT_EQ(asked.directory, QDir::homePath());
     EXPECT_EQ(asked.fileName, "上次.txt") << "the name field keeps what it held";
     EXPECT_EQ(w.编辑框_背景音乐->text(), "/srv/背景.mp3");
     const std::string written = gbk("[MP3播放器]\r\n默认背景音乐=/srv/背景.mp3\r\n");
@@ -287,18 +333,57 @@ TEST_F(PlayerWindowTest, TheStartUpSwitchNeedsABackgroundMusic) {
     EXPECT_EQ(asked.text, "没有指定MP3文件！");
     EXPECT_EQ(asked.buttons, platform::Buttons::Ok);
     EXPECT_EQ(asked.icon, platform::Icon::Information);
-    EXPECT_TRUE(w.选择框_启动是播放->isChecked()) << "the box stays ticked";
+    EXPECT_FALSE(w.选择框_启动是播放->isChecked()) << "the box shows what is stored";
     EXPECT_FALSE(QFile::exists(folder.path() + "/ConfigQdx.INI")) << "nothing written";
     EXPECT_TRUE(window->isTopmost());
 
-    w.选择框_启动是播放->click(); // unticked: no music needed
-    EXPECT_EQ(settingsBytes(), gbk("[MP3播放器]\r\n是否自动播放背景音乐=否\r\n"));
     choose({"/srv/背景.mp3"});
     w.图形按钮_文件夹1->click();
     w.选择框_启动是播放->click();
+    EXPECT_TRUE(w.选择框_启动是播放->isChecked());
     EXPECT_EQ(settingsBytes(),
-              gbk("[MP3播放器]\r\n是否自动播放背景音乐=是\r\n默认背景音乐=/srv/背景.mp3\r\n"));
+              gbk("[MP3播放器]\r\n默认背景音乐=/srv/背景.mp3\r\n是否自动播放背景音乐=是\r\n"));
+    w.选择框_启动是播放->click(); // unticked: no music needed
+    EXPECT_FALSE(w.选择框_启动是播放->isChecked());
+    EXPECT_EQ(settingsBytes(),
+              gbk("[MP3播放器]\r\n默认背景音乐=/srv/背景.mp3\r\n是否自动播放背景音乐=否\r\n"));
     EXPECT_EQ(ui.messages().size(), 1u);
+}
+
+// Each way out of the program asks one question; as it ends, the toolkit closes every window
+// again, and neither MainWindow nor the player asks a second time.
+TEST_F(PlayerWindowTest, QuittingWithThePlayerOpenAsksOnce) {
+    const struct {
+        const char* what;
+        bool modified;
+        std::function<void(app::MainWindow&)> leave;
+        const char* asked;
+    } cases[] = {
+        {"close box", false, [](app::MainWindow& m) { m.close(); }, "确定退出程序吗？"},
+        {"tray 退出", false,
+         [](app::MainWindow& m) { m.action("退            出(&X)", m.托盘菜单)->trigger(); },
+         "确定退出程序吗？"},
+        // Last: the program state is the test's and keeps the typed page.
+        {"文件→退出, review No", true, [](app::MainWindow& m) { m.action("退      出(&E)")->trigger(); },
+         "被修改的文件\r\n文本框里的所有文件均为已经修改的文件\r\n是否保存已经修改过的文件？"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!window) start();
+        qputenv("temp", folder.path().toLocal8Bit());
+        QPointer<PlayerWindow> player(&open());
+        if (c.modified) type("x");
+        ui.asked.clear();
+        answer({c.modified ? platform::Answer::No : platform::Answer::Yes});
+        c.leave(*window);
+        EXPECT_TRUE(window->isDestroyed());
+        EXPECT_TRUE(window->close()) << "the toolkit's close passes";
+        ASSERT_TRUE(player);
+        EXPECT_TRUE(player->close()) << "the player goes without its question";
+        ASSERT_EQ(ui.messages().size(), 1u);
+        EXPECT_EQ(ui.messages()[0].text, c.asked);
+        window.reset();
+    }
 }
 
 TEST_F(PlayerWindowTest, TheCloseQuestionStopsTheMusicOnYesOnly) {
@@ -311,8 +396,8 @@ TEST_F(PlayerWindowTest, TheCloseQuestionStopsTheMusicOnYesOnly) {
     answer({platform::Answer::No});
     w.图形按钮_关闭->click();
     const platform::MessageRequest asked = ui.messages().back();
-    EXPECT_EQ(asked.title, "确定退出吗？");
-    EXPECT_EQ(asked.text, "你确定要退出吗？你可以最小化此程序！");
+    EXPECT_EQ(asked.title, "关闭MP3播放器");
+    EXPECT_EQ(asked.text, "你确定要关闭MP3播放器吗？关闭后音乐会停止，你也可以把播放器最小化！");
     EXPECT_EQ(asked.buttons, platform::Buttons::YesNo);
     EXPECT_EQ(asked.icon, platform::Icon::Information);
     EXPECT_FALSE(topmostWhileAsked);

@@ -153,19 +153,31 @@ TEST_F(SettingsWindowTest, CopyToAllPages) {
 
 TEST_F(SettingsWindowTest, IntervalTextsSetTheTimerAndAreWritten) {
     start();
-    // Less than a minute counts as one minute, and the box says so.
+    // Each text is put in over a stored 120 minutes. Less than a minute counts as one minute
+    // and the longest period is the timer's: the box says so. What is not a number is refused
+    // and the box shows what is stored again.
     const struct {
         const char* text;
         int period;
         const char* shown;
     } cases[] = {
-        {"120", 7200000, "120"}, {"1.5", 90000, "1.5"}, {"abc", 0, "abc"},
-        {"-5", 0, "-5"},         {"", 0, ""},           {"１０", 600000, "１０"},
-        {"0.5分", 60000, "1"},   {"0.05", 60000, "1"},  {"0", 0, "0"},
+        {"1.5", 90000, "1.5"},
+        {"abc", 7200000, "120"},
+        {"-5", 7200000, "120"},
+        {"１０", 600000, "１０"},
+        {"0.5分", 7200000, "120"},
+        {"0.05", 60000, "1"},
+        {"0", 0, "0"},
         {"1", 60000, "1"},
+        {" 45 ", 2700000, " 45 "},
+        {"5x", 7200000, "120"},
+        {"1e3", 7200000, "120"},
+        {".5", 60000, "1"},
+        {"99999999", 2147483647, "35791.39411667"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
+        sw().组合框1->setEditText("120");
         sw().组合框1->setEditText(QString::fromUtf8(c.text));
         EXPECT_EQ(window->时钟_自动报时->period(), c.period);
         EXPECT_EQ(window->时钟_自动报时->isRunning(), c.period > 0);
@@ -194,6 +206,51 @@ TEST_F(SettingsWindowTest, IntervalTextsSetTheTimerAndAreWritten) {
     QTest::keyClicks(sw().组合框1->lineEdit(), "5");
     EXPECT_EQ(sw().组合框1->currentText(), "5");
     EXPECT_EQ(window->时钟_自动报时->period(), 300000);
+}
+
+// Typed key by key into the focused box, as a user would: a refused key brings the stored
+// value back, selected, so the next key starts afresh; an emptied box shows it again once
+// editing ends.
+TEST_F(SettingsWindowTest, IntervalTypingIsRefusedInPlace) {
+    start();
+    open();
+    QLineEdit& box = *sw().组合框1->lineEdit();
+    sw().activateWindow();
+    box.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.hasFocus(); }, 2000));
+    const struct {
+        const char* keys;
+        int period;
+        const char* shown;
+    } cases[] = {
+        {"abc", 1800000, "30"}, // every key refused
+        {"-5", 300000, "5"},    // the sign refused, the digit typed afresh
+        {"7x", 420000, "7"},
+        {"12", 720000, "12"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        sw().组合框1->setEditText("30");
+        box.selectAll();
+        QTest::keyClicks(&box, c.keys);
+        EXPECT_EQ(box.text(), c.shown);
+        EXPECT_EQ(window->时钟_自动报时->period(), c.period);
+    }
+    // Emptied: nothing is stored until editing ends, by Enter or by closing the window; then
+    // the box shows what is stored.
+    for (bool byClosing : {false, true}) {
+        SCOPED_TRACE(byClosing ? "closed" : "Enter");
+        box.selectAll();
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        EXPECT_EQ(box.text(), "");
+        EXPECT_EQ(window->时钟_自动报时->period(), 720000);
+        if (byClosing)
+            sw().close();
+        else
+            QTest::keyClick(&box, Qt::Key_Return);
+        EXPECT_EQ(box.text(), "12");
+        EXPECT_EQ(settingsBytes(), g("[程序设置]\r\n报时时间=720000\r\n"));
+    }
 }
 
 TEST_F(SettingsWindowTest, MinutesAreShownWithThirteenDigitsAndNoTrailingZeros) {

@@ -240,16 +240,38 @@ TEST_F(WindowBehaviour, FontDialog) {
     EXPECT_TRUE(window->isTopmost());
 }
 
-TEST_F(WindowBehaviour, HomepageItemsOpenTheReadme) {
+// White text on a black page: the dialog keeps what shows unless another visible colour is chosen.
+TEST_F(WindowBehaviour, FontDialogKeepsTheTextVisible) {
     start();
-    std::vector<QUrl> opened;
-    platform::desktop::setAddressOpener([&](const QUrl& url) { opened.push_back(url); });
-    window->action("访问作者主页(&F)")->trigger();
-    window->action("访问作者主页(&H)", window->托盘菜单)->trigger();
-    platform::desktop::setAddressOpener({});
-    const QUrl readme = QUrl::fromLocalFile(folder.path() + "/README.md");
-    EXPECT_EQ(opened, (std::vector<QUrl>{readme, readme}));
-    EXPECT_TRUE(ui.asked.empty());
+    const struct {
+        const char* what;
+        std::optional<QColor> chosen; // nothing: the colour is left as the dialog offered it
+        long text;
+        bool refused;
+    } cases[] = {
+        {"size only", std::nullopt, 0xFFFFFF, false},
+        {"the page's background", QColor(0, 0, 0), 0xFFFFFF, true},
+        {"another colour", QColor(0x33, 0x22, 0x11), 0x112233, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        editBox().setColours(0x000000, 0xFFFFFF);
+        ui.asked.clear();
+        ui.fonts.push_back(QFont("DejaVu Sans", 18));
+        if (c.chosen) ui.fontColours.push_back(*c.chosen);
+        if (c.refused) answer({platform::Answer::Ok});
+        window->action("设置字体(&T)")->trigger();
+        EXPECT_EQ(editBox().SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZE, 0UL), 18); // the font holds
+        EXPECT_EQ(editBox().foreground(), c.text);
+        EXPECT_EQ(editBox().background(), 0x000000);
+        const auto said = ui.messages();
+        ASSERT_EQ(said.size(), c.refused ? 1u : 0u);
+        if (c.refused) {
+            EXPECT_EQ(said[0].text, "如果前景色和背景色相同的话，阅读就没有意义了！");
+            EXPECT_EQ(said[0].title, "错误！");
+            EXPECT_EQ(said[0].icon, platform::Icon::Information);
+        }
+    }
 }
 
 TEST_F(WindowBehaviour, TrayClickRestoresAMinimisedWindow) {

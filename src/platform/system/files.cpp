@@ -329,10 +329,6 @@ QString settingsFilePath(const QString& programDirectory) {
     return config + "/tingyeben/ConfigQdx.INI";
 }
 
-QString dialogStartDirectory(const QString& programDirectory) {
-    return isWritableFolder(programDirectory) ? programDirectory : QDir::homePath();
-}
-
 namespace {
 
 // A folder that only the user may enter and that nobody else could have planted.

@@ -102,10 +102,6 @@ bool isWritableFolder(const QString& folder);
 // $XDG_CONFIG_HOME/tingyeben/ConfigQdx.INI (default ~/.config/tingyeben).
 QString settingsFilePath(const QString& programDirectory);
 
-// Where the file dialogs start: the program's folder when the user may write there, else the
-// user's home folder (a save must never default to a folder the user cannot write).
-QString dialogStartDirectory(const QString& programDirectory);
-
 // The environment variable "temp" when set, else a folder of the user's own: the runtime
 // folder, or failing that a folder only the user may enter under the system's temporary one.
 QString temporaryDirectory();

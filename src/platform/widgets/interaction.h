@@ -132,7 +132,10 @@ class QtInteraction : public Interaction {
                                                       const QString& title) override;
 };
 
-// "文本文件(*.txt)|*.txt|..." as a Qt name filter list.
+// "文本文件(*.txt)|*.txt;*.TXT|..." as a Qt name filter list: "文本文件(*.txt *.TXT)", ...
 QStringList qtNameFilters(const QString& filter);
+// The extension a save dialog adds to a name typed without one under this Qt name filter:
+// its first pattern's ("txt" for "文本文件(*.txt *.TXT)"), none for every file ("(*)").
+QString filterSuffix(const QString& qtNameFilter);
 
 } // namespace platform

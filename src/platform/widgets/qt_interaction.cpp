@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -20,12 +21,25 @@ QStringList qtNameFilters(const QString& filter) {
     const QStringList parts = filter.split('|');
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        const QString description = parts[i];
-        const QString patterns = QString(parts[i + 1]).replace(';', ' ');
-        // Qt reads the patterns from the description's last parentheses.
-        filters << (description.endsWith(')') ? description : description + " (" + patterns + ")");
+        QString description = parts[i];
+        QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
+        // "*.*" means every file, also one without a dot in its name.
+        for (QString& pattern : patterns)
+            if (pattern == "*.*") pattern = "*";
+        // Qt reads the patterns from the description's last parentheses: they list them all.
+        const qsizetype open = description.lastIndexOf('(');
+        if (description.endsWith(')') && open >= 0)
+            filters << description.left(open) + "(" + patterns.join(' ') + ")";
+        else
+            filters << description + " (" + patterns.join(' ') + ")";
     }
     return filters;
+}
+
+QString filterSuffix(const QString& qtNameFilter) {
+    static const QRegularExpression firstPattern(R"(\(\*\.(\w+)[ )])");
+    const QRegularExpressionMatch m = firstPattern.match(qtNameFilter);
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 namespace {
@@ -122,6 +136,11 @@ QStringList QtInteraction::showFileDialog(QWidget* parent, const FileDialogReque
     case FileDialogKind::Save:
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        // A name typed without an extension gets the chosen filter's, before the dialog
+        // checks whether that file is there already.
+        dialog.setDefaultSuffix(filterSuffix(dialog.selectedNameFilter()));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog](const QString& chosen) { dialog.setDefaultSuffix(filterSuffix(chosen)); });
         break;
     }
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);

@@ -1,4 +1,4 @@
-// Where an installed program keeps its settings and starts its dialogs, and Qt's own texts
+// Where an installed program keeps its settings, and Qt's own texts
 // in Chinese.
 #include "platform/system/files.h"
 #include "platform/system/profile.h"
@@ -53,15 +53,14 @@ TEST(InstallPlaces, TheSettingsFileStaysBesideAPortableCopyOnly) {
         QString programFolder;
         const char* configHome; // nullptr: unset
         QString settings;
-        QString dialogs;
     } cases[] = {
-        {"a writable folder", writable, nullptr, writable + "/ConfigQdx.INI", writable},
-        {"the file already there", closedWithFile, "/cfg", closedWithFile + "/ConfigQdx.INI", userHome},
-        {"a read-only folder, XDG_CONFIG_HOME set", closed, "/cfg", "/cfg/tingyeben/ConfigQdx.INI", userHome},
+        {"a writable folder", writable, nullptr, writable + "/ConfigQdx.INI"},
+        {"the file already there", closedWithFile, "/cfg", closedWithFile + "/ConfigQdx.INI"},
+        {"a read-only folder, XDG_CONFIG_HOME set", closed, "/cfg", "/cfg/tingyeben/ConfigQdx.INI"},
         {"a read-only folder, XDG_CONFIG_HOME unset", closed, nullptr,
-         userHome + "/.config/tingyeben/ConfigQdx.INI", userHome},
+         userHome + "/.config/tingyeben/ConfigQdx.INI"},
         {"a relative XDG_CONFIG_HOME is ignored", closed, "cfg",
-         userHome + "/.config/tingyeben/ConfigQdx.INI", userHome},
+         userHome + "/.config/tingyeben/ConfigQdx.INI"},
     };
     for (const auto& c : cases) {
         if (c.configHome)
@@ -69,7 +68,6 @@ TEST(InstallPlaces, TheSettingsFileStaysBesideAPortableCopyOnly) {
         else
             qunsetenv("XDG_CONFIG_HOME");
         EXPECT_EQ(files::settingsFilePath(c.programFolder), c.settings) << c.what;
-        EXPECT_EQ(files::dialogStartDirectory(c.programFolder), c.dialogs) << c.what;
     }
 
     // The per-user folder is made by the first write, and the setting is read back.
