@@ -144,7 +144,7 @@ TEST_F(ExternalChanges, TheReloadQuestionNamesItsButtonsAndEnterKeepsThePage) {
     answer({Answer::No});
     activate();
     ASSERT_EQ(ui.messages().size(), 1u);
-    const platform::MessageRequest& m = ui.messages()[0];
+    const platform::MessageRequest m = ui.messages()[0];
     EXPECT_EQ(m.buttons, platform::Buttons::YesNo);
     EXPECT_EQ(m.captions, QStringList({"重新载入", "保留本页"}));
     EXPECT_EQ(m.defaultAnswer, Answer::No);
