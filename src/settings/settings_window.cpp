@@ -92,6 +92,11 @@ SettingsWindow::SettingsWindow(app::Program& program, QWidget* owner)
     });
 }
 
+SettingsWindow::~SettingsWindow() {
+    // The box loses the focus as the children go, after this window's own part is gone.
+    组合框1->lineEdit()->disconnect(this);
+}
+
 void SettingsWindow::build() {
     auto label = [this](const char* name, const char* text, QRect place) {
         auto* l = new QLabel(text, this);

@@ -17,6 +17,7 @@ class SettingsWindow : public QWidget {
     Q_OBJECT
   public:
     SettingsWindow(app::Program& program, QWidget* owner);
+    ~SettingsWindow() override;
 
     QLabel* 标签1;
     ColourPicker* 颜色选择器;
