@@ -478,6 +478,8 @@ TEST_F(RealWindow, ATerminatedProgramEndsWithinASecondAndKeepsItsPages) {
     std::this_thread::sleep_for(500ms);
     key(window, "ctrl+s");
     EXPECT_EQ(bytesOnceSaved(dir / "a.txt", "xyzabc"), "xyzabc");
+}
+
 // Opened again from outside (as a file manager does), the program hands the file to the
 // running one and ends: one window, and the page the file became is the shown one.
 TEST_F(RealWindow, ASecondStartHandsItsFileToTheRunningWindow) {
