@@ -17,7 +17,7 @@ using platform::Icon;
 bool isPageModified(const PageText& text, const QString& path) {
     if (const PageText::Sealing* sealing = text.sealing())
         return platform::cipher::digest(text.bytes()) != sealing->plainDigest;
-    const std::string onDisk = path.isEmpty() ? std::string() : platform::files::readText(path);
+    const std::string onDisk = path.isEmpty() ? std::string() : platform::files::readAll(path);
     if (onDisk.empty()) return !text.isEmpty();
     return !text.hasBytes(onDisk);
 }

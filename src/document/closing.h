@@ -8,9 +8,9 @@ namespace document {
 
 using app::Program;
 
-// A page is modified when its bytes differ from what its file holds now (read as opening
-// reads it: up to the first zero byte). A page without a file is modified when not empty. A
-// decrypted page is modified when its text differs from the text last decrypted or written.
+// A page is modified when its bytes differ from what its file holds now, every byte of it. A page without a
+// file is modified when not empty. A decrypted page is modified when its text differs from the text last
+// decrypted or written.
 bool isPageModified(const app::PageText& text, const QString& path);
 
 // Offers to save page k before it is closed; sets closeCancelled when it must stay.
