@@ -6,7 +6,7 @@ cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-release --target page_bench codepage_bench print_bench cipher_bench search_bench find_bench
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 mb=${1:-100}
-for mode in floor open open-utf8 read typing switch; do ./build-release/page_bench "$mode" "$mb"; done
+for mode in floor open open-utf8 open-utf16 convert read typing switch; do ./build-release/page_bench "$mode" "$mb"; done
 ./build-release/page_bench longline 1500
 ./build-release/page_bench burst 300
 ./build-release/page_bench many

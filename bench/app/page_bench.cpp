@@ -3,6 +3,9 @@
 //   page_bench floor <MB>     read + decode + hand to a bare edit box (the floor)
 //   page_bench open <MB> [file] the program opens the file from its command line
 //   page_bench open-utf8 <MB> the same text as UTF-8 (its encoding found while reading)
+//   page_bench open-utf16 <MB> the same text as UTF-16 LE with its byte-order mark
+//   page_bench convert <MB>   that GBK page converted to UTF-16 LE, to UTF-8, its line ends
+//                             to LF, and each undone; then its bytes made as saving makes them
 //   page_bench typing <MB>    one keystroke on that page, and on a 1 KB page
 //   page_bench switch <MB>    switching from an empty page to that page
 //   page_bench many           500 files of 20 KB: open, review at the close box, save all
@@ -19,6 +22,7 @@
 //                             trim (the worst case of the five-a-second timer) against one without
 #include "app/main_window.h"
 #include "app/opening.h"
+#include "document/encoding_commands.h"
 #include "document/quitting.h"
 #include "document/saving.h"
 #include "platform/system/desktop.h"
@@ -109,6 +113,46 @@ int openUtf8Mode(int mb) {
     std::printf("open UTF-8 from the command line (%d MB of GBK text): %.3f s, peak %ld MiB, page is %s\n",
                 mb, secondsSince(start), peakMemoryMiB(),
                 qPrintable(platform::encodingName(a.program.store.firstPageText.encoding())));
+    return 0;
+}
+
+int openUtf16Mode(int mb) {
+    const std::string utf8 = platform::codepage::decode(chineseText(std::size_t(mb) << 20));
+    const QString path =
+        writeTempFile(QString("big-%1mb-utf16le.txt").arg(mb),
+                      "\xFF\xFE" + platform::fromDocumentForm(utf8, platform::Encoding::Utf16Le));
+    resetPeakMemory();
+    const auto start = Clock::now();
+    App a(QStringList{path});
+    settle(*a.window);
+    std::printf(
+        "open UTF-16 LE from the command line (%d MB of GBK text, %lld MB as UTF-16): %.3f s, peak %ld "
+        "MiB, page is %s\n",
+        mb, static_cast<long long>(platform::files::sizeOf(path) >> 20), secondsSince(start), peakMemoryMiB(),
+        qPrintable(platform::encodingName(a.program.store.firstPageText.encoding())));
+    return 0;
+}
+
+int convertMode(int mb) {
+    App a(QStringList{bigFile(mb)});
+    settle(*a.window);
+    app::Program& p = a.program;
+    const auto timed = [&](const char* what, auto action) {
+        const auto start = Clock::now();
+        action();
+        settle(*a.window);
+        std::printf("%s (%d MB page): %.3f s\n", what, mb, secondsSince(start));
+    };
+    timed("convert GBK to UTF-16 LE", [&] { document::convertTo(p, platform::Encoding::Utf16Le, true); });
+    timed("its bytes as saving makes them (UTF-16 LE)", [&] { (void)p.store.firstPageText.bytes(); });
+    timed("undo", [&] { a.window->编辑框_文本显示->undo(); });
+    timed("convert GBK to UTF-8", [&] { document::convertTo(p, platform::Encoding::Utf8, false); });
+    timed("its bytes as saving makes them (UTF-8)", [&] { (void)p.store.firstPageText.bytes(); });
+    timed("undo", [&] { a.window->编辑框_文本显示->undo(); });
+    timed("line ends CRLF to LF", [&] { document::convertLineEnds(p, platform::line_ends::Kind::Lf); });
+    timed("undo", [&] { a.window->编辑框_文本显示->undo(); });
+    std::printf("page is %s, peak %ld MiB\n",
+                qPrintable(platform::encodingName(p.store.firstPageText.encoding())), peakMemoryMiB());
     return 0;
 }
 
@@ -354,6 +398,8 @@ int main(int argc, char** argv) {
     if (mode == "floor") return floorMode(mb);
     if (mode == "open") return openMode(mb, argc > 3 ? argv[3] : nullptr);
     if (mode == "open-utf8") return openUtf8Mode(mb);
+    if (mode == "open-utf16") return openUtf16Mode(mb);
+    if (mode == "convert") return convertMode(mb);
     if (mode == "typing") return typingMode(mb);
     if (mode == "switch") return switchMode(mb);
     if (mode == "many") return manyMode();

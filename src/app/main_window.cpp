@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QWindow>
@@ -102,6 +103,23 @@ const std::vector<MenuLayout>& menuLayouts() {
           {"查找上一个(&V)", "Shift+F3"},
           {"替换(&R)...", "Ctrl+H"},
           {"转到(&G)...", "Ctrl+G"}}},
+        {"编码(&E)",
+         true,
+         {{"以 GBK 重新打开", ""},
+          {"以 UTF-8 重新打开", ""},
+          {"以 UTF-16 LE 重新打开", ""},
+          {"以 UTF-16 BE 重新打开", ""},
+          {nullptr, nullptr}}},
+        {"转换为",
+         false,
+         {{"GBK", ""},
+          {"UTF-8", ""},
+          {"UTF-8 (带 BOM)", ""},
+          {"UTF-16 LE", ""},
+          {"UTF-16 BE", ""},
+          {nullptr, nullptr},
+          {"Windows (CRLF)", ""},
+          {"Unix (LF)", ""}}},
         {"设置(&S)",
          true,
          {{"取消前置(&Q)", ""},
@@ -221,8 +239,18 @@ void MainWindow::buildPageArea(QWidget* client) {
             encodingPane->setObjectName("encodingPane");
             // Wide enough for its longest text, the name of a decrypted page's cipher.
             encodingPane->setFixedWidth(
-                std::max(52, encodingPane->fontMetrics().horizontalAdvance("RC4 加密") + 12));
+                std::max(52, std::max(encodingPane->fontMetrics().horizontalAdvance("RC4 加密"),
+                                      encodingPane->fontMetrics().horizontalAdvance("UTF-16 LE")) +
+                                 12));
             状态条->addWidget(encodingPane);
+            // A click on it opens the encoding menu.
+            encodingPane->setCursor(Qt::PointingHandCursor);
+            encodingPane->installEventFilter(this);
+            lineEndPane = new QLabel(状态条);
+            lineEndPane->setObjectName("lineEndPane");
+            lineEndPane->setFixedWidth(
+                std::max(40, lineEndPane->fontMetrics().horizontalAdvance("CRLF") + 12));
+            状态条->addWidget(lineEndPane);
             caretPane = new QLabel(状态条);
             caretPane->setObjectName("caretPane");
             caretPane->setFixedWidth(150);
@@ -304,6 +332,7 @@ void MainWindow::buildMenus() {
     }
     托盘菜单 = menu("托盘菜单(&T)");
     标签选项 = menu("标签选项(&B)");
+    menu("编码(&E)")->addMenu(menu("转换为"));
     for (const char* caption : {"取消前置(&Q)", "取消优化(&N)"}) {
         action(caption)->setCheckable(true);
         action(caption)->setChecked(true);
@@ -366,6 +395,14 @@ void MainWindow::childEvent(QChildEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == encodingPane && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // Opened upwards from the pane, as the status bar is at the bottom of the window.
+        QMenu* encodings = menu("编码(&E)");
+        const QPoint corner = encodingPane->mapToGlobal(QPoint(0, 0));
+        encodings->popup(corner - QPoint(0, encodings->sizeHint().height()));
+        return true;
+    }
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         // Marked once shown: showing a plain window clears the mark the toolkit does not set.

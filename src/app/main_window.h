@@ -32,7 +32,8 @@ class MainWindow : public QMainWindow {
     platform::EditBox* 编辑框_文本显示;
     QStatusBar* 状态条;
     QLabel* statusPanes[3];
-    QLabel* encodingPane;
+    QLabel* encodingPane; // a click opens the encoding menu
+    QLabel* lineEndPane;  // "CRLF", "LF", "CR" or "混合"
     QLabel* caretPane; // "行 L，列 C"
     QProgressBar* 进度条;
     platform::AnimatedPicture* 图片框_哆啦A梦播放;

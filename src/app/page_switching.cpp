@@ -34,11 +34,20 @@ void refreshStatusBar(Program& p) {
     w.statusPanes[0]->setText(QString("总数:%1篇 当前:第%2篇").arg(w.高级选择夹_标签->count()).arg(k + 1));
     w.statusPanes[1]->setText("标题:" + tipOf(p, k));
     w.statusPanes[2]->setText(k == 0 ? p.store.firstPagePath : "路径：" + p.store.pathOf(k));
-    const PageText& text = p.store.textOf(k);
+    refreshTextPanes(p);
+}
+
+void refreshTextPanes(Program& p) {
+    MainWindow& w = *p.window;
+    const PageText& text = p.store.textOf(currentPage(p));
     const PageText::Sealing* sealing = text.sealing();
-    w.encodingPane->setText(!sealing                  ? platform::encodingName(text.encoding())
-                            : sealing->algorithm == 1 ? QString("DES 加密")
-                                                      : QString("RC4 加密"));
+    const QString encoding = !sealing                  ? platform::encodingName(text.encoding())
+                             : sealing->algorithm == 1 ? QString("DES 加密")
+                                                       : QString("RC4 加密");
+    if (w.encodingPane->text() != encoding) w.encodingPane->setText(encoding);
+    // The box's own page: the box keeps its count of line ends as the user types.
+    const QString lineEnds = platform::line_ends::name(w.编辑框_文本显示->lineEnds());
+    if (w.lineEndPane->text() != lineEnds) w.lineEndPane->setText(lineEnds);
 }
 
 void onEditBoxTextChanged(Program& p) {

@@ -8,6 +8,8 @@ namespace app {
 
 void onPageSwitched(Program& p);
 void refreshStatusBar(Program& p);
+// The panes that tell of the current page's text: its encoding and its line ends.
+void refreshTextPanes(Program& p);
 void onEditBoxTextChanged(Program& p);
 
 // flag 1 takes always-on-top away and remembers it; flag 0 gives it back if it was taken.

@@ -22,7 +22,7 @@ bool isPageModified(const PageText& text, const QString& path) {
     // Whatever another program did to the file since, a page as it was read or written holds
     // nothing of the user's to save.
     if (!path.isEmpty() && !changedSinceOrigin(text)) return false;
-    const std::string onDisk = path.isEmpty() ? std::string() : platform::files::readText(path);
+    const std::string onDisk = path.isEmpty() ? std::string() : platform::files::readAll(path);
     if (onDisk.empty()) return !text.isEmpty();
     return !text.hasBytes(onDisk);
 }

@@ -8,11 +8,11 @@ namespace document {
 
 using app::Program;
 
-// A page is modified when its bytes differ from what its file holds now (read as opening
-// reads it: up to the first zero byte), unless it is still as it was last read or written
-// (then the file can only have been changed by another program). A page without a file is
-// modified when not empty. A decrypted page is modified when its text differs from the text
-// last decrypted or written. A page whose file went away since is always modified.
+// A page is modified when its bytes differ from what its file holds now, every byte of it,
+// unless it is still as it was last read or written (then the file can only have been changed
+// by another program). A page without a file is modified when not empty. A decrypted page is
+// modified when its text differs from the text last decrypted or written. A page whose file
+// went away since is always modified.
 bool isPageModified(const app::PageText& text, const QString& path);
 
 // Offers to save page k before it is closed; sets closeCancelled when it must stay.

@@ -3,6 +3,7 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "document/closing.h"
+#include "document/encoding_commands.h"
 #include "document/quitting.h"
 #include "document/saving.h"
 
@@ -26,6 +27,7 @@ void connectDocumentCommands(app::Program& p) {
     menu("退      出(&E)", nullptr, exitProgram);
     menu("退            出(&X)", w.托盘菜单, exitProgram);
     w.onCloseRequested = [&p] { return onMainWindowClosing(p); };
+    connectEncodingCommands(p);
 }
 
 } // namespace document

@@ -9,8 +9,6 @@
 #include "platform/system/files.h"
 #include "platform/text/codepage.h"
 
-#include <QFileInfo>
-
 namespace document {
 
 using namespace app;
@@ -51,32 +49,9 @@ bool writePage(Program& p, const QString& path, const PageText& text) {
 
 namespace {
 
-bool sameFile(const QString& a, const QString& b) {
-    if (a.isEmpty() || b.isEmpty()) return false;
-    const QFileInfo x(a), y(b);
-    return x.exists() && y.exists() ? x.canonicalFilePath() == y.canonicalFilePath()
-                                    : x.absoluteFilePath() == y.absoluteFilePath();
-}
-
-// A page opened from a file with a zero byte holds only the text before it; writing the page
-// back would cut the file there. The user decides.
-bool mayCutFile(Program& p, const QString& path, const PageText& text) {
-    // A decrypted page holds all of its file's text; what lies on disk is the encrypted form.
-    if (text.sealing() || !platform::files::holdsZeroByte(path)) return true;
-    const QString question =
-        QString("文件 %1 含有零字节，本程序只读入了零字节之前的内容。\r\n保存会把这个文件截短为 %2 "
-                "字节，之后的内容将会丢失。\r\n是否仍然保存？")
-            .arg(path)
-            .arg(text.bytes().size());
-    return p.ui->message(p.window, {question, "文件将被截短！", Buttons::YesNo, Icon::Warning}) ==
-           Answer::Yes;
-}
-
-// Writes page k to its own file, asking first when that would cut the file.
+// Writes page k to its own file.
 bool writeToOwnFile(Program& p, int k) {
-    const QString& path = p.store.pathOf(k);
-    return mayOverwrite(p, k) && mayCutFile(p, path, p.store.textOf(k)) &&
-           writePage(p, path, p.store.textOf(k));
+    return mayOverwrite(p, k) && writePage(p, p.store.pathOf(k), p.store.textOf(k));
 }
 
 // Page k now belongs to path: its tab, its tip and the status bar say so.
@@ -127,9 +102,7 @@ void savePageAs(Program& p) {
     dialog.fileName = tipOf(p, k);
     suspendTopmost(p, 1);
     const QStringList chosen = dialog.show(p);
-    const bool overOwnFile = !chosen.isEmpty() && sameFile(chosen.front(), p.store.pathOf(k));
-    if (!chosen.isEmpty() && (!overOwnFile || mayCutFile(p, chosen.front(), p.store.textOf(k))) &&
-        writePage(p, chosen.front(), p.store.textOf(k))) {
+    if (!chosen.isEmpty() && writePage(p, chosen.front(), p.store.textOf(k))) {
         nameAfterFile(p, k, chosen.front());
         p.window->setWindowTitle("汀页本 " + chosen.front());
     }

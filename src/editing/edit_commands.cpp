@@ -1,6 +1,7 @@
 #include "editing/edit_commands.h"
 
 #include "app/main_window.h"
+#include "app/page_switching.h"
 #include "platform/text/clipboard.h"
 #include "platform/text/codepage.h"
 
@@ -36,6 +37,7 @@ QString timeText(const QDateTime& at) {
 
 void undo(app::Program& p) {
     box(p).undo();
+    app::refreshTextPanes(p); // undoing a conversion changes the page's encoding or line ends
 }
 
 void deleteSelectionOrNext(app::Program& p) {
@@ -55,12 +57,8 @@ void cut(app::Program& p) {
 
 void paste(app::Program& p) {
     const auto text = platform::clipboard::text(platform::clipboard::Board::Clipboard, box(p).encoding());
-    if (!text) return;
-    // A page's text ends at its first zero byte; whatever another program put after one
-    // does not belong in it.
-    const std::string bytes = text->substr(0, text->find('\0'));
-    if (bytes.empty()) return;
-    box(p).replaceSelection(platform::toDocumentForm(bytes, box(p).encoding()));
+    if (!text || text->empty()) return;
+    box(p).replaceSelection(platform::toDocumentForm(*text, box(p).encoding()));
 }
 
 void selectAll(app::Program& p) {

@@ -2,6 +2,7 @@
 
 #include "app/commands.h"
 #include "app/main_window.h"
+#include "app/page_switching.h"
 #include "app/settings_file.h"
 #include "platform/text/codepage.h"
 
@@ -52,7 +53,10 @@ void resetZoom(app::Program& p) {
 void connectViewCommands(app::Program& p) {
     app::MainWindow& w = *p.window;
     platform::EditBox& box = *w.编辑框_文本显示;
-    box.onCaretMoved = [&p] { showCaretPlace(p); };
+    box.onCaretMoved = [&p] {
+        showCaretPlace(p);
+        app::refreshTextPanes(p); // an edit or its undo may have changed them
+    };
     box.onZoomed = [&p] { showZoom(p); };
 
     QAction* wrap = w.action(kWrapItem);

@@ -116,7 +116,7 @@ std::optional<platform::PageText> rebuild(const FoundPage& page) {
         text = PageText::fromFile(page.basePath);
         // A page read in another encoding than the file's own reading gives: its bytes again.
         if (text->encoding() != page.header.encoding || text->documentLength() != page.header.length)
-            text = PageText::fromBytes(platform::files::readText(page.basePath), page.header.encoding);
+            text = PageText::fromBytes(platform::files::readAll(page.basePath), page.header.encoding);
     } else {
         text = PageText::fromBytes(platform::files::readAll(page.basePath), page.header.encoding);
     }

@@ -159,10 +159,11 @@ TEST_F(Opening, Labels) {
     EXPECT_EQ(app::fileNameOf("plain"), "plain");
 }
 
-TEST_F(Opening, AZeroByteEndsTheText) {
-    openChosen({file("z.txt", std::string("before\0after", 12))});
-    EXPECT_EQ(editBox().utf8(), "before");
-    EXPECT_EQ(pageBytes(0), "before");
+TEST_F(Opening, AZeroByteIsPartOfTheText) {
+    const std::string bytes("before\0after\0", 13);
+    openChosen({file("z.txt", bytes)});
+    EXPECT_EQ(editBox().utf8(), bytes);
+    EXPECT_EQ(pageBytes(0), bytes);
 }
 
 TEST_F(Opening, FiveHundredFilesAskFirst) {

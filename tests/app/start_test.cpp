@@ -123,6 +123,10 @@ TEST_F(Start, MenusHoldTheirItemsInOrder) {
          "撤消(&Z) Ctrl+Z | 删除(&D) Del | — | 剪切(&X) Ctrl+X | 复制(&C) Ctrl+C | 粘贴(&V) Ctrl+V | "
          "全选(&A) Ctrl+A | — | 插入时间(&T) Ctrl+T | 插入日期(&D) Ctrl+D | — | 查找(&F)... Ctrl+F | "
          "查找下一个(&N) F3 | 查找上一个(&V) Shift+F3 | 替换(&R)... Ctrl+H | 转到(&G)... Ctrl+G"},
+        {"编码(&E)", true,
+         "以 GBK 重新打开 | 以 UTF-8 重新打开 | 以 UTF-16 LE 重新打开 | 以 UTF-16 BE 重新打开 | — | 转换为"},
+        {"转换为", false,
+         "GBK | UTF-8 | UTF-8 (带 BOM) | UTF-16 LE | UTF-16 BE | — | Windows (CRLF) | Unix (LF)"},
         {"设置(&S)", true,
          "取消前置(&Q) | 取消优化(&N) | — | 设置字体(&T) | 自动换行(&W) | — | 选      项(&X)"},
         {"帮助(&H)", true, "访问作者主页(&F) | — | 程  序  帮  助(&H) | — | 关            于(&I)"},
@@ -136,7 +140,7 @@ TEST_F(Start, MenusHoldTheirItemsInOrder) {
     QStringList bar;
     for (const QAction* a : window->menuBar()->actions())
         bar << a->text();
-    EXPECT_EQ(bar, QStringList({"文件(&F)", "编辑(&B)", "设置(&S)", "帮助(&H)"}));
+    EXPECT_EQ(bar, QStringList({"文件(&F)", "编辑(&B)", "编码(&E)", "设置(&S)", "帮助(&H)"}));
     for (const auto& c : cases) {
         const QMenu* m = window->menu(c.menu);
         ASSERT_TRUE(m) << c.menu;

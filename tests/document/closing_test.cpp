@@ -38,7 +38,8 @@ TEST_F(Closing, TheModifiedTestComparesBytesWithTheFile) {
         {"different bytes", "abd", same, true},
         {"longer", "abcd", same, true},
         {"shorter", "ab", same, true},
-        {"a file cut at its zero byte", "abc", zero, false},
+        {"zero bytes compared too", std::string("abc\0def", 7), zero, false},
+        {"the text before a zero byte", "abc", zero, true},
         {"no file, empty text", "", "", false},
         {"no file, some text", "x", "", true},
         {"missing file, empty text", "", folder.path() + "/gone.txt", false},
@@ -67,7 +68,7 @@ TEST_F(Closing, UneditedPagesCloseWithoutAQuestion) {
     EXPECT_EQ(tabs().count(), 1);
     openChosen({file("zero.txt", std::string("head\0tail", 9))});
     openChosen({file("z2.txt", std::string("more\0tail", 9))});
-    close(); // the page holds "more"; its file up to the zero byte holds the same
+    close(); // the page holds its file whole, zero byte and all
     EXPECT_EQ(tabs().count(), 1);
     EXPECT_TRUE(ui.messages().empty());
 }

@@ -43,7 +43,6 @@ class NoLoss : public ::testing::Test {
             if (a == Answer::No && r.title == "文件已经被修改,是否保存！") t.discard(t.currentBytes());
             if (a == Answer::No && r.title == "信息" && t.closingAll) t.discardAllPages();
             if (a == Answer::No && r.title == "文件已经被修改！") t.discardAllPages();
-            if (a == Answer::Yes && r.title == "文件将被截短！") t.cutAllowed = true;
             return a;
         }
         QStringList showFileDialog(QWidget*, const platform::FileDialogRequest& r) override {
@@ -71,12 +70,9 @@ class NoLoss : public ::testing::Test {
     std::set<std::string> heldByPages;         // every text a page has held
     std::map<QString, std::string> firstBytes; // the files as they were made
     bool closingAll = false;
-    bool cutAllowed = false;
     int nextName = 0;
     int nextToken = 0;
-    const std::string utf16{"\xff\xfe"
-                            "a\0b\0",
-                            6};
+    const std::string zeros{"a\0b\0", 4}; // read whole, zero bytes and all
 
     std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); }
 
@@ -189,9 +185,6 @@ class NoLoss : public ::testing::Test {
             ASSERT_FALSE(name.startsWith(".tingyeben")) << "a temporary file was left behind";
             const auto first = firstBytes.find(path);
             if (first != firstBytes.end() && bytes == first->second) continue;
-            if (first != firstBytes.end() && first->second == utf16) {
-                ASSERT_TRUE(cutAllowed) << "cut unasked";
-            }
             ASSERT_TRUE(heldByPages.count(bytes)) << name.toStdString() << " holds bytes no page held";
         }
         for (const std::string& token : liveTokens) {
@@ -209,9 +202,8 @@ class NoLoss : public ::testing::Test {
         liveTokens.clear();
         heldByPages.clear();
         firstBytes.clear();
-        cutAllowed = false;
         for (const auto& [name, bytes] : std::vector<std::pair<QString, std::string>>{
-                 {"gbk.txt", "\xd6\xd0\xce\xc4\r\n"}, {"utf16.txt", utf16}, {"plain.txt", "plain"}}) {
+                 {"gbk.txt", "\xd6\xd0\xce\xc4\r\n"}, {"zeros.txt", zeros}, {"plain.txt", "plain"}}) {
             const QString path = folder->path() + "/" + name;
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -244,59 +244,37 @@ TEST_F(Saving, SaveAllAnsweredNoWritesNothing) {
     EXPECT_FALSE(window->进度条->isVisible());
 }
 
-// A file with a zero byte opens as the text before it. Nobody's edit, nobody's save-all
-// may cut it without the user saying so.
-TEST_F(Saving, AFileWithAZeroByteIsNeverCutUnasked) {
-    const std::string utf16("\xff\xfe"
-                            "a\0b\0c\0",
-                            8);
-    const QString path = file("utf16.txt", utf16);
+// A file with zero bytes opens whole: every way of writing the page back keeps every byte of
+// it, and none asks about them.
+TEST_F(Saving, AFileWithZeroBytesIsNeverCut) {
+    const std::string zeros("a\0b\0c\0", 6);
+    const QString path = file("zeros.txt", zeros);
     openChosen({path});
     newPage(); // empty: no dialog either
     answer({Answer::Yes});
     std::vector<int> seen;
     QObject::connect(window->进度条, &QProgressBar::valueChanged, [&](int v) { seen.push_back(v); });
     saveAll();
-    EXPECT_EQ(bytesOf(path), utf16) << "unedited pages are passed over";
+    EXPECT_EQ(bytesOf(path), zeros) << "unedited pages are passed over";
     EXPECT_EQ(seen, (std::vector<int>{1000, 0})) << "its step still counts";
     EXPECT_EQ(ui.messages().size(), 1u);
 
-    // Every way of writing the page back to its own file asks first; No writes nothing.
     tabs().setCurrent(0);
-    answer({Answer::No});
     save();
-    const auto question = ui.messages().back();
-    EXPECT_EQ(question.buttons, platform::Buttons::YesNo);
-    EXPECT_EQ(question.icon, platform::Icon::Warning);
-    EXPECT_TRUE(question.text.contains(path));
-    EXPECT_TRUE(question.text.contains(" 3 ")) << "the bytes that would be kept";
-    choose({path});
-    answer({Answer::No});
-    saveAs();
+    EXPECT_EQ(bytesOf(path), zeros);
     type("x");
-    answer({Answer::Yes, Answer::No}); // save all?  cut?
+    answer({Answer::Yes}); // save all?
     saveAll();
-    answer({Answer::Yes, Answer::No}); // the close prompt's Yes, then No to the cut
-    window->button("图形按钮_关闭当前")->click();
-    EXPECT_EQ(tabs().count(), 2) << "the page stays open, unchanged";
-    EXPECT_EQ(pageBytes(0), "x\xff\xfe"
-                            "a");
-    EXPECT_EQ(bytesOf(path), utf16);
-
-    answer({Answer::Yes});
-    save();
-    EXPECT_EQ(bytesOf(path), "x\xff\xfe"
-                             "a")
-        << "the user chose to cut it";
-
-    // Saving as another file asks nothing about this one.
-    file("utf16.txt", utf16);
-    const QString other = folder.path() + "/other.txt";
-    choose({other});
+    EXPECT_EQ(bytesOf(path), "x" + zeros);
+    type("y");
+    choose({path});
     saveAs();
-    EXPECT_EQ(bytesOf(other), "x\xff\xfe"
-                              "a");
-    EXPECT_EQ(bytesOf(path), utf16);
+    EXPECT_EQ(bytesOf(path), "xy" + zeros);
+    type("z");
+    answer({Answer::Yes}); // the close prompt's Yes
+    window->button("图形按钮_关闭当前")->click();
+    EXPECT_EQ(bytesOf(path), "xyz" + zeros);
+    EXPECT_EQ(ui.messages().size(), 3u) << "nothing asked about zero bytes";
 }
 
 // Whatever writes a page to a new file names that file in the caption, the tab and the status bar.

@@ -230,8 +230,8 @@ TEST_F(RealWindow, ClosingThroughTheWindowSystemRunsTheReview) {
     EXPECT_TRUE(fs::exists(dir / "修改文件.TXT"));
 }
 
-// A UTF-16 file holds zero bytes: the page shows only what comes before the first one. Yes in
-// the review saves the edited page and leaves the unedited UTF-16 file exactly as it was.
+// A UTF-16 file holds zero bytes. Yes in the review saves the edited page and leaves the
+// unedited UTF-16 file exactly as it was.
 TEST_F(RealWindow, TheReviewSavesTheEditedPageAndLeavesAFileWithZeroBytesAlone) {
     const std::string utf16("\xff\xfe"
                             "h\0i\0\r\0\n\0",
@@ -280,6 +280,21 @@ TEST_F(RealWindow, AUtf8FileIsEditedAndSavedInUtf8) {
     typeText(window, "Hi ");
     key(window, "ctrl+s");
     EXPECT_EQ(bytesOnceSaved(dir / "u.txt", "Hi " + text), "Hi " + text);
+}
+
+// A UTF-16 LE file with its byte-order mark, as the editors of another system save "Unicode":
+// typed into at its start and its end, it is written in UTF-16 LE with its mark first.
+TEST_F(RealWindow, AUtf16LeFileIsEditedAndSavedInUtf16Le) {
+    const std::string text("\xff\xfe\x2d\x4e\x87\x65\r\0\n\0", 10); // 中文
+    put(dir / "w.txt", text);
+    const std::string window = start({(dir / "w.txt").string()});
+    ASSERT_FALSE(window.empty());
+    typeText(window, "Hi");
+    key(window, "ctrl+End");
+    typeText(window, "z");
+    key(window, "ctrl+s");
+    const std::string expected = std::string("\xff\xfeH\0i\0", 6) + text.substr(2) + std::string("z\0", 2);
+    EXPECT_EQ(bytesOnceSaved(dir / "w.txt", expected), expected);
 }
 
 TEST_F(RealWindow, ALongLineIsEditedAtBothEndsAndSavedByteForByte) {

@@ -338,7 +338,7 @@ TEST_F(EditClipboard, PlainTextFromAnotherProgramIsConvertedToTheCodePage) {
         {"Chinese", "中文", "\xD6\xD0\xCE\xC4"},
         {"line ends as they come", "a\nb\r\nc\rd", "a\nb\r\nc\rd"},
         {"beyond GBK: four bytes", "😀", "\x94\x39\xFC\x36"},
-        {"the text ends at a zero", QString::fromUtf16(u"ab\0cd", 5), "ab"},
+        {"a zero is a character like any other", QString::fromUtf16(u"ab\0cd", 5), std::string("ab\0cd", 5)},
     };
     for (const auto& c : cases) {
         show("[]");

@@ -215,14 +215,10 @@ TEST_F(Replacing, AReplacementReferringToAMissingGroupIsReported) {
     EXPECT_FALSE(finder().job);
 }
 
-TEST_F(Replacing, AFileWithAZeroByteIsStillGuardedWhenSaved) {
-    const std::string bytes("cat\r\n\0after", 11);
-    const QString path = file("zero.txt", bytes);
+TEST_F(Replacing, AFileWithAZeroByteKeepsEveryByteWhenSaved) {
+    const QString path = file("zero.txt", std::string("cat\r\n\0cat", 9));
     openChosen({path});
     replaceAll({"cat", "dog"});
-    EXPECT_EQ(pageBytes(tabs().current()), "dog\r\n");
-    answer({Answer::No});
     save();
-    EXPECT_EQ(ui.messages().back().title, "文件将被截短！");
-    EXPECT_EQ(bytesOf(path), bytes);
+    EXPECT_EQ(bytesOf(path), std::string("dog\r\n\0dog", 9));
 }

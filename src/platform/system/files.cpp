@@ -139,6 +139,11 @@ bool readTextChunks(const QString& path, std::size_t chunkSize,
     return readChunks(path, chunkSize, true, chunk);
 }
 
+bool readAllChunks(const QString& path, std::size_t chunkSize,
+                   const std::function<void(std::string_view)>& chunk) {
+    return readChunks(path, chunkSize, false, chunk);
+}
+
 std::string readAll(const QString& path) {
     std::string bytes;
     bytes.reserve(sizeOf(path));
@@ -154,6 +159,11 @@ std::string readText(const QString& path) {
 }
 
 std::string readTextStart(const QString& path, std::size_t n) {
+    const std::string start = readStart(path, n);
+    return start.substr(0, start.find('\0'));
+}
+
+std::string readStart(const QString& path, std::size_t n) {
     const int fd = openRegularForReading(path);
     if (fd < 0) return {};
     std::string start(n, '\0');
@@ -166,13 +176,7 @@ std::string readTextStart(const QString& path, std::size_t n) {
     }
     ::close(fd);
     start.resize(got);
-    return start.substr(0, start.find('\0'));
-}
-
-bool holdsZeroByte(const QString& path) {
-    std::size_t text = 0;
-    if (!readTextChunks(path, 1 << 20, [&](std::string_view c) { text += c.size(); })) return false;
-    return text < sizeOf(path);
+    return start;
 }
 
 std::size_t sizeOf(const QString& path) {

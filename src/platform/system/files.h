@@ -44,8 +44,11 @@ bool readTextChunks(const QString& path, std::size_t chunkSize,
 // At most the first n bytes of the text (it ends at the file's first zero byte).
 std::string readTextStart(const QString& path, std::size_t n);
 
-// Whether the file holds a zero byte: then more is on disk than its text shows.
-bool holdsZeroByte(const QString& path);
+// Every byte of the file, zero bytes included, in chunks of at most chunkSize bytes; and at
+// most its first n bytes. What a page is read from.
+bool readAllChunks(const QString& path, std::size_t chunkSize,
+                   const std::function<void(std::string_view)>& chunk);
+std::string readStart(const QString& path, std::size_t n);
 
 // The byte size readTextChunks would deliver at most (the file's size; 0 when unreadable).
 std::size_t sizeOf(const QString& path);

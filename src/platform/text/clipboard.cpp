@@ -11,8 +11,20 @@ namespace platform::clipboard {
 namespace {
 
 const char* typeOf(Encoding encoding) {
-    return encoding == Encoding::Utf8 ? kUtf8BytesType : kCodePageBytesType;
+    switch (encoding) {
+    case Encoding::Utf8:
+        return kUtf8BytesType;
+    case Encoding::Utf16Le:
+        return kUtf16LeBytesType;
+    case Encoding::Utf16Be:
+        return kUtf16BeBytesType;
+    case Encoding::CodePage:
+        break;
+    }
+    return kCodePageBytesType;
 }
+
+constexpr Encoding kEncodings[] = {Encoding::CodePage, Encoding::Utf8, Encoding::Utf16Le, Encoding::Utf16Be};
 
 class PageMimeData : public QMimeData {
   public:
@@ -25,10 +37,11 @@ class PageMimeData : public QMimeData {
     QVariant retrieveData(const QString& type, QMetaType) const override {
         if (type == typeOf(encoding_))
             return QByteArray(bytes_.data(), static_cast<qsizetype>(bytes_.size()));
-        if (type == "text/plain")
-            return encoding_ == Encoding::Utf8
-                       ? QString::fromUtf8(bytes_.data(), static_cast<qsizetype>(bytes_.size()))
-                       : codepage::toQString(bytes_);
+        if (type == "text/plain") {
+            if (encoding_ == Encoding::CodePage) return codepage::toQString(bytes_);
+            const std::string text = toDocumentForm(bytes_, encoding_);
+            return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        }
         return {};
     }
 
@@ -59,16 +72,18 @@ std::optional<std::string> text(Board which, Encoding wanted) {
     if (!board || (mode == QClipboard::Selection && !board->supportsSelection())) return std::nullopt;
     const QMimeData* data = board->mimeData(mode);
     if (!data) return std::nullopt;
-    const Encoding other = wanted == Encoding::Utf8 ? Encoding::CodePage : Encoding::Utf8;
     if (data->hasFormat(typeOf(wanted))) return data->data(typeOf(wanted)).toStdString();
-    if (data->hasFormat(typeOf(other))) {
-        // From a page of the other encoding only the characters cross.
+    for (const Encoding other : kEncodings) {
+        if (!data->hasFormat(typeOf(other))) continue;
+        // From a page of another encoding only the characters cross.
         const std::string bytes = data->data(typeOf(other)).toStdString();
         return fromDocumentForm(charactersOnly(toDocumentForm(bytes, other)), wanted);
     }
-    if (data->hasText())
-        return wanted == Encoding::Utf8 ? data->text().toUtf8().toStdString()
-                                        : codepage::fromQString(data->text());
+    if (data->hasText()) {
+        if (wanted == Encoding::CodePage) return codepage::fromQString(data->text());
+        const QByteArray utf8 = data->text().toUtf8();
+        return fromDocumentForm(std::string_view(utf8.constData(), std::size_t(utf8.size())), wanted);
+    }
     return std::nullopt;
 }
 

@@ -15,6 +15,8 @@ namespace platform::clipboard {
 
 inline constexpr const char* kCodePageBytesType = "application/x-tingyeben-gbk";
 inline constexpr const char* kUtf8BytesType = "application/x-tingyeben-utf8";
+inline constexpr const char* kUtf16LeBytesType = "application/x-tingyeben-utf16le";
+inline constexpr const char* kUtf16BeBytesType = "application/x-tingyeben-utf16be";
 
 enum class Board { Clipboard, Selection };
 
@@ -26,7 +28,7 @@ QMimeData* mimeDataFor(std::string bytes, Encoding encoding = Encoding::CodePage
 void putText(std::string_view bytes, Encoding encoding = Encoding::CodePage);
 
 // The board's text in the wanted encoding: the program's own bytes when they come from a page
-// of that encoding; from a page of the other encoding, its characters converted (bytes that
+// of that encoding; from a page of another encoding, its characters converted (bytes that
 // are no character become U+FFFD); otherwise plain text converted; nothing when it holds no
 // text.
 std::optional<std::string> text(Board board = Board::Clipboard, Encoding wanted = Encoding::CodePage);

@@ -310,6 +310,10 @@ std::string encode(std::string_view utf8) {
     return out;
 }
 
+bool needsFourBytes(char32_t c) {
+    return c >= 0x10000 || gb::bmpToBytes[c] > 0xFFFF;
+}
+
 QString toQString(std::string_view bytes) {
     const std::string utf8 = decode(bytes);
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));

@@ -23,6 +23,10 @@ std::string decode(std::string_view bytes);
 std::size_t encodeAppend(std::string_view utf8, std::string& out, bool final = true);
 std::string encode(std::string_view utf8);
 
+// Whether a character (not ASCII, not a surrogate) is written in GB18030's four-byte form,
+// which GBK proper does not have.
+bool needsFourBytes(char32_t c);
+
 // Names, captions and typed text cross into the code page here. Raw bytes that are not
 // valid GB18030 become U+FFFD on the way to a QString.
 QString toQString(std::string_view bytes);

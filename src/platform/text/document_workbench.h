@@ -3,6 +3,8 @@
 // through which detached documents are made, filled and read, and the steps that fill them
 // (bytes as they are, or code-page text decoded on the way).
 #include "platform/text/codepage.h"
+#include "platform/text/encoding.h"
+#include "platform/text/utf16.h"
 
 #include <Qsci/qsciscintillabase.h>
 #include <cstdint>
@@ -155,11 +157,15 @@ class Producer {
         out_({Step::Clear, 0, {}});
         pending_.clear();
     }
+    // What add() decodes: the code page unless told otherwise (UTF-16).
+    void decodeAs(Encoding encoding) { encoding_ = encoding; }
     void add(std::string_view bytes, bool final) {
         pending_.append(bytes);
         std::string decoded;
-        decoded.reserve(pending_.size() + pending_.size() / 2);
-        const std::size_t used = codepage::decodeAppend(pending_, decoded, final);
+        decoded.reserve(pending_.size() + pending_.size() / 2 + 4);
+        const std::size_t used =
+            isUtf16(encoding_) ? utf16::decodeAppend(pending_, decoded, encoding_ == Encoding::Utf16Be, final)
+                               : codepage::decodeAppend(pending_, decoded, final);
         pending_.erase(0, used);
         if (!decoded.empty()) out_({Step::Append, 0, std::move(decoded)});
     }
@@ -168,6 +174,7 @@ class Producer {
     Delivery delivery_;
     std::function<void(Step)> out_;
     std::string pending_;
+    Encoding encoding_ = Encoding::CodePage;
 };
 
 // Texts up to this size always get style bytes, so that a long line pasted later is shown

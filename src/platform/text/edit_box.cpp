@@ -42,9 +42,10 @@ EditBox::EditBox(QWidget* parent) : QsciScintillaBase(parent) {
     viewport()->setAcceptDrops(true);
     viewport()->installEventFilter(this);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char*, int length, int, int, int, int, int token, int) {
+            [this](int position, int type, const char* text, int length, int, int, int, int, int token, int) {
                 if (type & SC_MOD_CONTAINER) noteOwnUndoStep(token, type & SC_PERFORMED_UNDO);
                 if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
+                noteLineEndEdit(type & SC_MOD_BEFOREINSERT, position, length, text);
                 noteEdit(type & SC_MOD_BEFOREINSERT, position, length);
                 noteColumnEdit(type & SC_MOD_BEFOREINSERT, position, length);
                 if (onTextChanged) onTextChanged();
@@ -85,6 +86,43 @@ void EditBox::restoreView() {
                   std::min(v.caret, length));
     SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(v.firstLine));
     SendScintilla(SCI_SETXOFFSET, static_cast<unsigned long>(v.xOffset));
+}
+
+line_ends::Counts EditBox::lineEnds() {
+    const line_ends::Counts counts = shown_.lineEnds();
+    const line_ends::Kind enter = line_ends::forEnter(counts);
+    SendScintilla(SCI_SETEOLMODE, static_cast<unsigned long>(enter == line_ends::Kind::Crlf ? SC_EOL_CRLF
+                                                             : enter == line_ends::Kind::Lf ? SC_EOL_LF
+                                                                                            : SC_EOL_CR));
+    return counts;
+}
+
+void EditBox::noteLineEndEdit(bool inserted, long at, long length, const char* text) {
+    if (!shown_.lineEndsCounted() || length <= 0) return;
+    // Only the bytes beside the edit can join or part a CR and an LF: the change is counted
+    // on the edit and one byte either side.
+    const long size = SendScintilla(SCI_GETLENGTH);
+    const auto byteAt = [&](long i) {
+        return i < 0 || i >= size
+                   ? '\0'
+                   : static_cast<char>(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(i)));
+    };
+    const char before = byteAt(at - 1);
+    std::string was(1, before), becomes(1, before);
+    if (inserted) {
+        if (!text) return shown_.forgetLineEnds();
+        becomes.append(text, static_cast<std::size_t>(length));
+        was += byteAt(at);
+        becomes += byteAt(at);
+    } else {
+        const auto* removed = reinterpret_cast<const char*>(
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(at), length));
+        if (!removed) return shown_.forgetLineEnds();
+        was.append(removed, static_cast<std::size_t>(length));
+        was += byteAt(at + length);
+        becomes += byteAt(at + length);
+    }
+    shown_.adjustLineEnds(line_ends::count(was), line_ends::count(becomes));
 }
 
 PageText EditBox::text() const {
@@ -232,6 +270,13 @@ bool EditBox::hasSelection() const {
 }
 
 std::string EditBox::selectedUtf8() const {
+    // One plain selection is read in place, zero bytes and all.
+    if (SendScintilla(SCI_GETSELECTIONS) == 1 && SendScintilla(SCI_GETSELECTIONMODE) == SC_SEL_STREAM) {
+        const long start = SendScintilla(SCI_GETSELECTIONSTART), end = SendScintilla(SCI_GETSELECTIONEND);
+        const auto* p = reinterpret_cast<const char*>(
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+        return p ? std::string(p, static_cast<std::size_t>(end - start)) : std::string();
+    }
     // With a null buffer the message gives the length; the filled buffer may end in a zero.
     const long length = SendScintilla(SCI_GETSELTEXT, 0UL, static_cast<void*>(nullptr));
     std::string text(static_cast<std::size_t>(std::max(length, 0L)) + 1, '\0');

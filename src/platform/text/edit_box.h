@@ -26,6 +26,8 @@ class EditBox : public QsciScintillaBase {
     void showText(const PageText& text);
     PageText text() const; // the shown document (a handle, no copy)
     Encoding encoding() const { return shown_.encoding(); }
+    // The shown page's line ends; Enter inserts the page's own from here on.
+    line_ends::Counts lineEnds();
     std::string utf8() const;  // the shown text, decoded form (a copy)
     std::string bytes() const; // the shown text in its encoding
     void clear();              // empties the shown text
@@ -136,6 +138,8 @@ class EditBox : public QsciScintillaBase {
     void keepRunsAround(long at);
     void measureLongLines();
     void noteColumnEdit(bool inserted, long at, long length);
+    // Keeps the page's count of line ends as an edit is about to be made.
+    void noteLineEndEdit(bool inserted, long at, long length, const char* text);
     long charactersBetween(long from, long to) const;
     void noteOwnUndoStep(long token, bool undo);
     void playOwnUndoSteps();

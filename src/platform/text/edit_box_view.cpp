@@ -129,6 +129,13 @@ void EditBox::playOwnUndoSteps() {
         SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MOD_CONTAINER));
         SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
         const auto [from, to] = playOwnUndoStep(*this, *step, undo);
+        if (const auto& change = step->encoding) {
+            if (undo)
+                shown_.setEncoding(change->from, change->fromMark);
+            else
+                shown_.setEncoding(change->to);
+        }
+        shown_.forgetLineEnds();
         SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
         SendScintilla(SCI_SETMODEVENTMASK, mask);
         noteChangedRange(static_cast<long>(from), static_cast<long>(to));

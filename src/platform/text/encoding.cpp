@@ -1,14 +1,26 @@
 #include "platform/text/encoding.h"
 
 #include "platform/text/codepage.h"
+#include "platform/text/utf16.h"
 
 #include <QChar>
+#include <algorithm>
 #include <cstdint>
 
 namespace platform {
 
 QString encodingName(Encoding encoding) {
-    return encoding == Encoding::Utf8 ? "UTF-8" : "GBK";
+    switch (encoding) {
+    case Encoding::Utf8:
+        return "UTF-8";
+    case Encoding::Utf16Le:
+        return "UTF-16 LE";
+    case Encoding::Utf16Be:
+        return "UTF-16 BE";
+    case Encoding::CodePage:
+        break;
+    }
+    return "GBK";
 }
 
 namespace {
@@ -267,12 +279,99 @@ bool startsWithUtf8Bom(std::string_view bytes) {
     return bytes.substr(0, 3) == "\xEF\xBB\xBF";
 }
 
+Encoding utf16ByBom(std::string_view bytes) {
+    if (bytes.substr(0, 2) == "\xFF\xFE") return Encoding::Utf16Le;
+    if (bytes.substr(0, 2) == "\xFE\xFF") return Encoding::Utf16Be;
+    return Encoding::CodePage;
+}
+
+bool isUtf16(Encoding encoding) {
+    return encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be;
+}
+
 std::string toDocumentForm(std::string_view bytes, Encoding encoding) {
-    return encoding == Encoding::Utf8 ? std::string(bytes) : codepage::decode(bytes);
+    switch (encoding) {
+    case Encoding::Utf8:
+        return std::string(bytes);
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be: {
+        std::string out;
+        utf16::decodeAppend(bytes, out, encoding == Encoding::Utf16Be);
+        return out;
+    }
+    case Encoding::CodePage:
+        break;
+    }
+    return codepage::decode(bytes);
+}
+
+std::size_t fromDocumentFormAppend(std::string_view document, std::string& out, Encoding encoding,
+                                   bool final) {
+    switch (encoding) {
+    case Encoding::Utf8:
+        out.append(document);
+        return document.size();
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be:
+        return utf16::encodeAppend(document, out, encoding == Encoding::Utf16Be, final);
+    case Encoding::CodePage:
+        break;
+    }
+    return codepage::encodeAppend(document, out, final);
 }
 
 std::string fromDocumentForm(std::string_view document, Encoding encoding) {
-    return encoding == Encoding::Utf8 ? std::string(document) : codepage::encode(document);
+    std::string out;
+    if (encoding == Encoding::CodePage) out.reserve(document.size());
+    fromDocumentFormAppend(document, out, encoding, true);
+    return out;
+}
+
+Obstacles obstaclesTo(std::string_view document, Encoding target) {
+    Obstacles found;
+    const auto* const p = reinterpret_cast<const unsigned char*>(document.data());
+    const std::size_t n = document.size();
+    std::size_t i = 0;
+    const auto isContinuation = [&](std::size_t at) { return at < n && (p[at] & 0xC0) == 0x80; };
+    while (i < n) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const unsigned char c = p[i];
+        std::size_t length = 0;
+        char32_t code = 0;
+        if (c >= 0xC2 && c <= 0xDF && isContinuation(i + 1)) {
+            length = 2;
+            code = (c & 0x1Fu) << 6 | (p[i + 1] & 0x3Fu);
+        } else if (c >= 0xE0 && c <= 0xEF && isContinuation(i + 1) && isContinuation(i + 2) &&
+                   (c != 0xE0 || p[i + 1] >= 0xA0) && (c != 0xED || p[i + 1] <= 0x9F)) {
+            length = 3;
+            code = (c & 0x0Fu) << 12 | (p[i + 1] & 0x3Fu) << 6 | (p[i + 2] & 0x3Fu);
+        } else if (c >= 0xF0 && c <= 0xF4 && isContinuation(i + 1) && isContinuation(i + 2) &&
+                   isContinuation(i + 3) && (c != 0xF0 || p[i + 1] >= 0x90) &&
+                   (c != 0xF4 || p[i + 1] <= 0x8F)) {
+            length = 4;
+            code =
+                (c & 0x07u) << 18 | (p[i + 1] & 0x3Fu) << 12 | (p[i + 2] & 0x3Fu) << 6 | (p[i + 3] & 0x3Fu);
+        }
+        if (length == 0) {
+            if (!found.byteRuns.empty() && found.byteRuns.back().second == i)
+                ++found.byteRuns.back().second;
+            else
+                found.byteRuns.emplace_back(i, i + 1);
+            ++i;
+            continue;
+        }
+        if (target == Encoding::CodePage && code != 0xFEFF && codepage::needsFourBytes(code)) {
+            ++found.characterCount;
+            if (found.characters.size() < Obstacles::kListed &&
+                std::find(found.characters.begin(), found.characters.end(), code) == found.characters.end())
+                found.characters.push_back(code);
+        }
+        i += length;
+    }
+    return found;
 }
 
 std::string charactersOnly(std::string_view document) {
@@ -304,6 +403,11 @@ std::string charactersOnly(std::string_view document) {
 }
 
 Encoding detectEncoding(std::string_view bytes) {
+    // UTF-16 is taken only from its byte-order mark. Without one, the zero bytes of ASCII
+    // in UTF-16 would be the only sign, and binary files and logs with stray zero bytes show
+    // the same; a wrong guess turns a whole page into nonsense, while a missed one leaves the
+    // text readable between markers and "以 UTF-16 LE 重新打开" a click away.
+    if (const Encoding utf16 = utf16ByBom(bytes); utf16 != Encoding::CodePage) return utf16;
     if (startsWithUtf8Bom(bytes)) return Encoding::Utf8;
     Utf8Detector detector;
     detector.feed(bytes);

@@ -1,14 +1,17 @@
 #pragma once
 // A page's encoding: the code page (GBK through GB18030) for most pages, UTF-8 for files that
-// are UTF-8. Either way the edit box holds the text as UTF-8: a code-page page decoded (its
-// invalid bytes kept raw), a UTF-8 page exactly as its bytes are.
+// are UTF-8, UTF-16 of either byte order for files that start with its byte-order mark. Every
+// way the edit box holds the text as UTF-8: a code-page page decoded (its invalid bytes kept
+// raw), a UTF-8 page exactly as its bytes are, a UTF-16 page as utf16.h says.
 #include <QString>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
-enum class Encoding { CodePage, Utf8 };
+enum class Encoding { CodePage, Utf8, Utf16Le, Utf16Be };
 
 // The short name the status bar shows.
 QString encodingName(Encoding encoding);
@@ -102,12 +105,33 @@ class Utf8Detector {
 // Bytes that start with the UTF-8 byte-order mark.
 bool startsWithUtf8Bom(std::string_view bytes);
 
+// The UTF-16 byte order that bytes start with the byte-order mark of, if any (CodePage if
+// none).
+Encoding utf16ByBom(std::string_view bytes);
+bool isUtf16(Encoding encoding);
+
 // The encoding of bytes held whole, decided as reading a file decides it.
 Encoding detectEncoding(std::string_view bytes);
 
 // Bytes in an encoding to the edit box's form, and back.
 std::string toDocumentForm(std::string_view bytes, Encoding encoding);
 std::string fromDocumentForm(std::string_view document, Encoding encoding);
+// The same appended to out, piece by piece: with final = false an unfinished sequence at the
+// end is left for the next piece; returns how much of document was used.
+std::size_t fromDocumentFormAppend(std::string_view document, std::string& out, Encoding encoding,
+                                   bool final);
+
+// What re-encoding a document form in target meets that it cannot keep: the runs [start, end)
+// of bytes of no character (raw bytes, unpaired surrogates, the odd byte of a UTF-16 file),
+// and the characters the target has no code of its own for (GBK: those only GB18030's
+// four-byte forms hold), the first few of them and how many there are.
+struct Obstacles {
+    std::vector<std::pair<std::size_t, std::size_t>> byteRuns;
+    std::vector<char32_t> characters; // distinct, at most kListed
+    std::size_t characterCount = 0;
+    static constexpr std::size_t kListed = 10;
+};
+Obstacles obstaclesTo(std::string_view document, Encoding target);
 
 // The characters of the edit box's form: every byte that is no part of a valid UTF-8
 // sequence becomes U+FFFD. What crosses between pages of different encodings.

@@ -83,6 +83,7 @@ bool PageEdits::makeMore(std::size_t count) {
         view.SendScintilla(S::SCI_SETUNDOCOLLECTION, 1UL);
         view.SendScintilla(S::SCI_SETREADONLY, 1UL);
     });
+    text_.forgetLineEnds();
     return made_ == list.size();
 }
 
@@ -95,13 +96,19 @@ void PageEdits::stop() {
         takeBack(view, *step_, step_->edits.list.size() - made_);
         view.SendScintilla(S::SCI_SETUNDOCOLLECTION, 1UL);
     });
+    text_.forgetLineEnds();
     made_ = 0;
 }
 
-void PageEdits::finish() {
+void PageEdits::finish(std::optional<Encoding> encoding) {
     if (over_) return;
     over_ = true;
-    const long token = step_->edits.list.empty() ? 0 : text_.keepOwnUndoStep(step_);
+    text_.forgetLineEnds();
+    if (encoding && (*encoding != text_.encoding() || !text_.utf16Mark())) {
+        step_->encoding = OwnUndoStep::EncodingChange{text_.encoding(), text_.utf16Mark(), *encoding};
+        text_.setEncoding(*encoding);
+    }
+    const long token = step_->edits.list.empty() && !step_->encoding ? 0 : text_.keepOwnUndoStep(step_);
     Workbench::instance().with(text_.document(), [&](QsciScintillaBase& view) {
         view.SendScintilla(S::SCI_SETREADONLY, 0UL);
         if (token) view.SendScintilla(S::SCI_ADDUNDOACTION, static_cast<unsigned long>(token), 0L);

@@ -13,6 +13,7 @@
 
 #include <Qsci/qsciscintillabase.h>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -22,6 +23,13 @@ struct OwnUndoStep {
     text_replace::Edits edits;
     std::string oldTexts;
     std::vector<std::size_t> oldEnds; // edit i took away oldTexts[oldEnds[i - 1], oldEnds[i])
+    // A conversion's change of the page's encoding and UTF-16 byte-order mark.
+    struct EncodingChange {
+        Encoding from;
+        bool fromMark;
+        Encoding to;
+    };
+    std::optional<EncodingChange> encoding;
 
     std::string_view oldTextOf(std::size_t i) const;
 };
@@ -45,8 +53,10 @@ class PageEdits {
     bool makeMore(std::size_t count);
     // Puts back what was changed so far: the text is as it was before.
     void stop();
-    // Records the edits as one step of the page's undo record; call once all are made.
-    void finish();
+    // Records the edits as one step of the page's undo record; call once all are made. With
+    // an encoding, the page is written in it from now on (UTF-16 with its byte-order mark),
+    // and undoing the step brings back the one it had.
+    void finish(std::optional<Encoding> encoding = std::nullopt);
 
   private:
     PageText text_;

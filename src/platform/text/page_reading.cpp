@@ -78,8 +78,10 @@ class StepQueue {
 // Small enough that the pieces on their way from the reading thread cost little memory.
 constexpr std::size_t kReadChunk = std::size_t(256) << 10;
 
-// Reads a file into the document's form through filler; says whether it was taken as UTF-8.
-bool readDocument(const QString& path, Producer& filler) {
+// Reads a file into the document's form through filler, every byte of it (zero bytes are
+// characters like any other: the edit box shows them as markers); gives the encoding it was
+// taken in.
+Encoding readDocument(const QString& path, Producer& filler) {
     const std::size_t size = files::sizeOf(path);
     bool reservedForDecoding = false;
     auto reserveForDecoding = [&] {
@@ -92,9 +94,21 @@ bool readDocument(const QString& path, Producer& filler) {
     // valid UTF-8 that reads better as GBK, which only its end tells.
     Utf8Detector detector;
     bool bom = false, first = true, decoding = false, again = false;
+    Encoding utf16 = Encoding::CodePage; // a UTF-16 byte order once its mark was seen
     std::string held; // the start of a sequence cut by the end of a chunk
-    files::readTextChunks(path, kReadChunk, [&](std::string_view c) {
-        if (first) bom = startsWithUtf8Bom(c);
+    files::readAllChunks(path, kReadChunk, [&](std::string_view c) {
+        if (first) {
+            bom = startsWithUtf8Bom(c);
+            utf16 = utf16ByBom(c);
+            if (utf16 != Encoding::CodePage) {
+                // Decoded like a code page: Chinese takes half as much room again.
+                first = false;
+                decoding = true;
+                filler.decodeAs(utf16);
+                reserveForDecoding();
+                c.remove_prefix(2); // the mark is the page's encoding, not a character of it
+            }
+        }
         if (decoding) return filler.add(c, false);
         if (again) return;
         if (!bom) detector.feed(c);
@@ -139,11 +153,12 @@ bool readDocument(const QString& path, Producer& filler) {
     if (again) {
         filler.clear();
         reserveForDecoding();
-        files::readTextChunks(path, kReadChunk, [&](std::string_view c) { filler.add(c, false); });
+        files::readAllChunks(path, kReadChunk, [&](std::string_view c) { filler.add(c, false); });
         decoding = true;
     }
     if (decoding) filler.add({}, true);
-    return !decoding && (bom || detector.isUtf8());
+    if (utf16 != Encoding::CodePage) return utf16;
+    return !decoding && (bom || detector.isUtf8()) ? Encoding::Utf8 : Encoding::CodePage;
 }
 
 // Files from this size on are read on threads of their own (see PageReading).
@@ -164,7 +179,7 @@ struct PageReading::State {
     DocumentLoader* loader = nullptr; // null: read when taken
     StepQueue queue;
     std::thread reader, filler;
-    bool utf8 = false;
+    Encoding encoding = Encoding::CodePage;
     std::atomic<bool> failed{false}; // set by the filling thread, or before the threads run
     bool readerFailed = false;       // set by the reading thread
     bool taken = false;
@@ -183,10 +198,11 @@ PageReading::PageReading(const QString& path) : state_(std::make_unique<State>()
     if (s.size < kReadAlongsideFrom) return;
     // The loader's room is set when it is made: the first piece tells whether the bytes go in
     // as they are or decoded (half as large again), as readDocument decides on the same piece.
-    const std::string start = files::readTextStart(path, kReadChunk);
+    const std::string start = files::readStart(path, kReadChunk);
     Utf8Detector detector;
     detector.feed(start);
-    const bool raw = startsWithUtf8Bom(start) || !detector.invalid();
+    const bool raw =
+        utf16ByBom(start) == Encoding::CodePage && (startsWithUtf8Bom(start) || !detector.invalid());
     s.loader = static_cast<DocumentLoader*>(
         Workbench::instance().createLoader(raw ? s.size + 16 : s.size + s.size / 2 + 16, s.styled));
     if (!s.loader) return;
@@ -213,7 +229,7 @@ PageReading::PageReading(const QString& path) : state_(std::make_unique<State>()
         s.reader = std::thread([&s] {
             try {
                 Producer producer(Producer::Later, [&s](Step step) { s.queue.push(std::move(step)); });
-                s.utf8 = readDocument(s.path, producer);
+                s.encoding = readDocument(s.path, producer);
             } catch (...) {
                 s.readerFailed = true;
             }
@@ -240,18 +256,17 @@ PageText PageReading::take() {
     s.join();
     s.taken = true;
     if (s.loader && !s.failed && !s.readerFailed) {
-        PageText text(s.loader->ConvertToDocument(), s.utf8 ? Encoding::Utf8 : Encoding::CodePage);
+        PageText text(s.loader->ConvertToDocument(), s.encoding);
         text.prepareLongLines();
         return text;
     }
     if (s.loader) s.loader->Release();
     PageText text(s.styled);
-    const bool utf8 = Workbench::instance().with(text.doc_, [&](QsciScintillaBase& view) {
+    text.shared_->encoding = Workbench::instance().with(text.doc_, [&](QsciScintillaBase& view) {
         DocumentWriter writer(view);
         Producer producer(Producer::AtOnce, [&](const Step& step) { writer.apply(step); });
         return readDocument(s.path, producer);
     });
-    text.shared_->encoding = utf8 ? Encoding::Utf8 : Encoding::CodePage;
     text.prepareLongLines();
     return text;
 }

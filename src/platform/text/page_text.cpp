@@ -53,6 +53,10 @@ PageText::~PageText() {
 PageText PageText::fromBytes(std::string_view bytes, Encoding encoding) {
     PageText text(bytes.size() <= kAlwaysStyledUpTo);
     text.shared_->encoding = encoding;
+    if (isUtf16(encoding)) {
+        text.shared_->utf16Mark = utf16ByBom(bytes) == encoding;
+        if (text.shared_->utf16Mark) bytes.remove_prefix(2);
+    }
     Workbench::instance().with(text.doc_, [&](QsciScintillaBase& view) {
         DocumentWriter writer(view);
         Producer filler(Producer::AtOnce, [&](const Step& step) { writer.apply(step); });
@@ -62,6 +66,7 @@ PageText PageText::fromBytes(std::string_view bytes, Encoding encoding) {
             return;
         }
         filler.reserve(bytes.size());
+        filler.decodeAs(encoding);
         const std::size_t chunk = 1 << 20;
         for (std::size_t at = 0; at < bytes.size(); at += chunk)
             filler.add(bytes.substr(at, chunk), at + chunk >= bytes.size());
@@ -108,11 +113,12 @@ std::string PageText::utf8() const {
 
 std::string PageText::bytes() const {
     if (encoding() == Encoding::Utf8) return utf8();
-    return Workbench::instance().with(doc_, [](QsciScintillaBase& view) {
+    return Workbench::instance().with(doc_, [&](QsciScintillaBase& view) {
         const std::string_view text = wholeText(view);
         std::string out;
-        out.reserve(text.size());
-        codepage::encodeAppend(text, out);
+        out.reserve(isUtf16(encoding()) ? text.size() / 3 * 2 + 2 : text.size());
+        out += markOf();
+        fromDocumentFormAppend(text, out, encoding(), true);
         return out;
     });
 }
@@ -121,19 +127,27 @@ bool PageText::hasBytes(std::string_view expected) const {
     return Workbench::instance().with(doc_, [&](QsciScintillaBase& view) {
         std::string_view rest = wholeText(view);
         if (encoding() == Encoding::Utf8) return rest == expected;
+        const std::string_view mark = markOf();
+        if (expected.substr(0, mark.size()) != mark) return false;
+        expected.remove_prefix(mark.size());
         std::string piece;
         std::size_t matched = 0;
         while (!rest.empty()) {
             piece.clear();
             const std::size_t window = std::min<std::size_t>(rest.size(), 1 << 20);
             const bool final = window == rest.size();
-            const std::size_t used = codepage::encodeAppend(rest.substr(0, window), piece, final);
+            const std::size_t used = fromDocumentFormAppend(rest.substr(0, window), piece, encoding(), final);
             if (expected.substr(matched, piece.size()) != piece) return false;
             matched += piece.size();
             rest.remove_prefix(used);
         }
         return matched == expected.size();
     });
+}
+
+std::string_view PageText::markOf() const {
+    if (!isUtf16(encoding()) || !utf16Mark()) return {};
+    return encoding() == Encoding::Utf16Le ? "\xFF\xFE" : "\xFE\xFF";
 }
 
 std::size_t PageText::documentLength() const {
@@ -185,6 +199,20 @@ long PageText::keepOwnUndoStep(std::shared_ptr<const OwnUndoStep> step) const {
 std::shared_ptr<const OwnUndoStep> PageText::ownUndoStep(long token) const {
     const auto it = shared_->ownUndoSteps.find(token);
     return it == shared_->ownUndoSteps.end() ? nullptr : it->second;
+}
+
+line_ends::Counts PageText::lineEnds() const {
+    if (!shared_->lineEndsCounted) {
+        shared_->lineEnds = line_ends::count(documentView());
+        shared_->lineEndsCounted = true;
+    }
+    return shared_->lineEnds;
+}
+
+void PageText::adjustLineEnds(const line_ends::Counts& removed, const line_ends::Counts& added) const {
+    // Added first: a count of a piece may see an end the whole text sees as half of a pair.
+    shared_->lineEnds += added;
+    shared_->lineEnds -= removed;
 }
 
 bool PageText::isEmpty() const {

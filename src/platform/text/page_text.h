@@ -11,6 +11,7 @@
 // edit box's form (UTF-8; a code-page text decoded with its invalid bytes kept raw).
 #include "platform/system/files.h"
 #include "platform/text/encoding.h"
+#include "platform/text/line_ends.h"
 
 #include <QString>
 #include <map>
@@ -31,12 +32,29 @@ class PageText {
     ~PageText();
 
     static PageText fromBytes(std::string_view bytes, Encoding encoding = Encoding::CodePage);
-    // The file's bytes up to its first zero byte, read in chunks; an unreadable file gives the
-    // empty text. The encoding is found in the same pass: UTF-8 when the bytes start with its
-    // byte-order mark or are valid UTF-8 with a multi-byte sequence, else the code page.
+    // The file's bytes, zero bytes included, read in chunks; an unreadable file gives the
+    // empty text. The encoding is found in the same pass: UTF-16 when the bytes start with its
+    // byte-order mark, UTF-8 when they start with its mark or are valid UTF-8 with a
+    // multi-byte sequence, else the code page.
     static PageText fromFile(const QString& path);
 
     Encoding encoding() const { return shared_->encoding; }
+    // Whether a UTF-16 page's bytes start with the byte-order mark. The mark is no character
+    // of the page: typing at the start of the page never puts anything before it.
+    bool utf16Mark() const { return shared_->utf16Mark; }
+    // The page's bytes are written in another encoding from now on (its characters stay).
+    void setEncoding(Encoding encoding, bool utf16Mark = true) const {
+        shared_->encoding = encoding;
+        shared_->utf16Mark = utf16Mark;
+    }
+
+    // The page's line ends: counted when first asked for and again after a change made past
+    // the edit box; the edit box keeps the count as the user edits. Counting sets the line end
+    // Enter inserts (line_ends::forEnter).
+    line_ends::Counts lineEnds() const;
+    bool lineEndsCounted() const { return shared_->lineEndsCounted; }
+    void adjustLineEnds(const line_ends::Counts& removed, const line_ends::Counts& added) const;
+    void forgetLineEnds() const { shared_->lineEndsCounted = false; }
 
     // Where the page was last seen in the edit box, so that it comes back there.
     struct View {
@@ -45,7 +63,7 @@ class PageText {
     View& lastView() const { return shared_->view; }
 
     std::string bytes() const; // the text in its encoding
-    // Whether the text in the code page is exactly these bytes; encodes piece by piece and
+    // Whether the text in its encoding is exactly these bytes; encodes piece by piece and
     // stops at the first difference, so no second copy of a large text is made.
     bool hasBytes(std::string_view expected) const;
     std::string utf8() const; // the document's own form
@@ -109,13 +127,18 @@ class PageText {
     explicit PageText(bool styled);
     // Takes over a document (and the reference the caller held on it).
     PageText(void* adoptedDocument, Encoding encoding);
+    // The byte-order mark the page's bytes start with, if any.
+    std::string_view markOf() const;
     // Gives a text read with a very long line style bytes and marks that line in runs.
     void prepareLongLines();
 
     struct Shared {
         Encoding encoding = Encoding::CodePage;
+        bool utf16Mark = true;
         View view;
         bool longLines = false;
+        bool lineEndsCounted = false;
+        line_ends::Counts lineEnds;
         std::shared_ptr<Sealing> sealing;
         std::shared_ptr<Origin> origin;
         std::map<long, std::shared_ptr<const OwnUndoStep>> ownUndoSteps;

@@ -93,8 +93,11 @@ TEST(Encoding, FilesAreReadInTheEncodingTheirBytesShow) {
         {"UTF-8 across chunks, then GBK", kChineseUtf8 + longAscii + kChineseGbk, Encoding::CodePage,
          codepage::decode(kChineseUtf8) + longAscii + kChineseUtf8},
         {"ASCII, then a UTF-8 lead at the very end", "ab\xe4", Encoding::CodePage, "ab\xe4"},
-        {"the text ends at a zero byte", kChineseUtf8 + std::string("\0\xff", 2), Encoding::Utf8,
-         kChineseUtf8},
+        {"a zero byte is text like any other", kChineseUtf8 + std::string("\0x", 2), Encoding::Utf8,
+         kChineseUtf8 + std::string("\0x", 2)},
+        {"UTF-16 LE by its mark", std::string("\xff\xfe\x2d\x4e\0\0", 6), Encoding::Utf16Le,
+         std::string("中\0", 4)},
+        {"UTF-16 BE by its mark", "\xfe\xff\x4e\x2d", Encoding::Utf16Be, "中"},
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
@@ -102,9 +105,8 @@ TEST(Encoding, FilesAreReadInTheEncodingTheirBytesShow) {
         const PageText text = PageText::fromFile(path);
         EXPECT_EQ(text.encoding(), c.expected) << c.what;
         EXPECT_EQ(text.utf8() == c.shown, true) << c.what;
-        const std::string held = c.bytes.substr(0, c.bytes.find('\0'));
-        EXPECT_TRUE(text.bytes() == held) << c.what << ": back byte for byte";
-        EXPECT_TRUE(text.hasBytes(held)) << c.what;
+        EXPECT_TRUE(text.bytes() == c.bytes) << c.what << ": back byte for byte";
+        EXPECT_TRUE(text.hasBytes(c.bytes)) << c.what;
     }
 }
 
