@@ -95,6 +95,15 @@ void JournalWriter::run() {
 
 namespace {
 
+// The page's bytes as a file of them would hold them: reading the base back as opening reads a
+// file finds a UTF-16 page's byte-order mark again.
+std::string bytesOf(const JournalWriter::Base& base) {
+    std::string mark;
+    if (base.utf16Mark && base.encoding == platform::Encoding::Utf16Le) mark = "\xFF\xFE";
+    if (base.utf16Mark && base.encoding == platform::Encoding::Utf16Be) mark = "\xFE\xFF";
+    return mark + platform::fromDocumentForm(*base.documentForm, base.encoding);
+}
+
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -125,10 +134,8 @@ void JournalWriter::perform(Task& task) {
         if (journal.fd >= 0) ::close(journal.fd);
         journal = {task.gen, -1, false};
         const QString base = folder_ + "/" + baseName(task.id, task.gen);
-        const bool based = task.base.documentForm
-                               ? files::writeWholeFile(base, platform::fromDocumentForm(
-                                                                 *task.base.documentForm, task.base.encoding))
-                               : files::copyFileVersion(task.base.file, task.base.identity, base);
+        const bool based = task.base.documentForm ? files::writeWholeFile(base, bytesOf(task.base))
+                                                  : files::copyFileVersion(task.base.file, task.base.identity, base);
         task.base.documentForm.reset(); // a large page's copy goes as soon as it is written
         if (!based) {
             QFile::remove(base);

@@ -32,6 +32,8 @@ class JournalWriter {
         platform::recovery_files::FileIdentity identity;
         std::shared_ptr<const std::string> documentForm; // when no file
         platform::Encoding encoding = platform::Encoding::CodePage;
+        // A UTF-16 page's bytes start with the byte-order mark, which the document does not hold.
+        bool utf16Mark = false;
     };
     void start(int id, int gen, Base base, std::string header);
     void append(int id, int gen, char kind, std::string payload);

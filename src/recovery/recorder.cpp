@@ -125,6 +125,7 @@ void Recorder::begin(Page& page, bool ownBytes) {
         header.base = PageHeader::Base::Bytes;
         base.documentForm = std::make_shared<const std::string>(page.watch->text());
         base.encoding = header.encoding;
+        base.utf16Mark = page.text.utf16Mark();
     }
     page.recording = true;
     ++page.gen;

@@ -236,7 +236,7 @@ TEST_F(ExternalChanges, OwnWritesAreNoChangeOfAnotherProgram) {
 
     type("2");
     answer({Answer::Yes});
-    window->action("全部保存(&S)", window->标签选项)->trigger();
+    window->action("全部保存(&A)", window->标签选项)->trigger();
     ui.asked.clear();
     expectQuiet("save all");
 

@@ -53,8 +53,8 @@ TEST(PageJournal, APageIsItsBaseWithTheWholeRecordsPlayedOver) {
     const std::string whole = journal(abc, edits);
     std::string damaged = whole;
     damaged[damaged.size() - 6] ^= 1; // inside the last record
-    const std::string gbkBase("\xD6\xD0\xFF\x80\r\n\n", 7), gbkStored("\xD6\xD0\xFF\x80\r\n\n\0tail", 12);
-    PageHeader fileBase = bytesHeader(platform::PageText::fromBytes(gbkBase).documentLength());
+    const std::string gbkStored("\xD6\xD0\xFF\x80\r\n\n\0tail", 12);
+    PageHeader fileBase = bytesHeader(platform::PageText::fromBytes(gbkStored).documentLength());
     fileBase.base = PageHeader::Base::File;
     fileBase.path = "/somewhere/a.txt";
     PageHeader wrongLength = bytesHeader(4);
@@ -85,9 +85,9 @@ TEST(PageJournal, APageIsItsBaseWithTheWholeRecordsPlayedOver) {
         {"an edit beyond the text stops the playing",
          {{"1-1.base", "abc"}, {"1-1.journal", journal(abc, {{'I', 1, "x"}, {'I', 9, "y"}, {'I', 0, "z"}})}},
          "axbc"},
-        {"a copy of a GBK file with a zero byte, read as opening reads it",
+        {"a copy of a GBK file with a zero byte, read whole as opening reads it",
          {{"1-1.base", gbkStored}, {"1-1.journal", journal(fileBase, {{'I', 0, "a"}})}},
-         "a" + gbkBase},
+         "a" + gbkStored},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;

@@ -81,6 +81,30 @@ TEST_F(Recovery, PagesComeBackByteForByteAfterTheOpenOnes) {
     EXPECT_EQ(next.window->高级选择夹_标签->current(), 1);
 }
 
+// A page made UTF-16 before its first edit is recorded from its own bytes: it comes back in
+// the same byte order, with its byte-order mark.
+TEST_F(Recovery, AUtf16PageComesBackWithItsByteOrderMark) {
+    std::vector<std::string> held;
+    {
+        EarlierProgram earlier(folder.path());
+        for (const char* encoding : {"UTF-16 LE", "UTF-16 BE"}) {
+            earlier.window->action("新建文件(&N)")->trigger();
+            earlier.window->action(encoding, earlier.window->menu("转换为"))->trigger();
+            typeInto(earlier, "ab");
+        }
+        for (int k = 1; k <= 2; ++k)
+            held.push_back(earlier.program.store.textOf(k).bytes());
+        earlier.crash();
+    }
+    ASSERT_EQ(held[0], std::string("\xFF\xFE" "a\0b\0", 6));
+    ASSERT_EQ(held[1], std::string("\xFE\xFF\0a\0b", 6));
+    answer({Answer::Yes});
+    start();
+    ASSERT_EQ(program.store.extraPages(), 2u);
+    for (int k = 1; k <= 2; ++k)
+        EXPECT_EQ(pageBytes(k), held[k - 1]) << k;
+}
+
 TEST_F(Recovery, LaterKeepsEverythingAndDiscardAsksOnceMore) {
     const QString path = file("a.txt", "abc");
     {
