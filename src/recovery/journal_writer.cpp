@@ -134,8 +134,9 @@ void JournalWriter::perform(Task& task) {
         if (journal.fd >= 0) ::close(journal.fd);
         journal = {task.gen, -1, false};
         const QString base = folder_ + "/" + baseName(task.id, task.gen);
-        const bool based = task.base.documentForm ? files::writeWholeFile(base, bytesOf(task.base))
-                                                  : files::copyFileVersion(task.base.file, task.base.identity, base);
+        const bool based = task.base.documentForm
+                               ? files::writeWholeFile(base, bytesOf(task.base))
+                               : files::copyFileVersion(task.base.file, task.base.identity, base);
         task.base.documentForm.reset(); // a large page's copy goes as soon as it is written
         if (!based) {
             QFile::remove(base);

@@ -96,7 +96,9 @@ TEST_F(Recovery, AUtf16PageComesBackWithItsByteOrderMark) {
             held.push_back(earlier.program.store.textOf(k).bytes());
         earlier.crash();
     }
-    ASSERT_EQ(held[0], std::string("\xFF\xFE" "a\0b\0", 6));
+    ASSERT_EQ(held[0], std::string("\xFF\xFE"
+                                   "a\0b\0",
+                                   6));
     ASSERT_EQ(held[1], std::string("\xFE\xFF\0a\0b", 6));
     answer({Answer::Yes});
     start();
