@@ -197,6 +197,13 @@ TEST_F(Encodings, ConversionsReencodeTheCharactersAsOneUndoStep) {
 }
 
 TEST_F(Encodings, LineEndsAreShownConvertedAndTypedAsThePageHasThem) {
+    // Three thousand GBK lines ending in turn in CR LF, LF and CR: converted span by span.
+    const auto lines = [](const char* crlf, const char* lf, const char* cr) {
+        std::string text;
+        for (int i = 0; i < 3000; ++i)
+            text += std::string("\xD6\xD0") + (i % 3 == 0 ? crlf : i % 3 == 1 ? lf : cr);
+        return text;
+    };
     const struct {
         const char* what;
         std::string in;
@@ -210,6 +217,8 @@ TEST_F(Encodings, LineEndsAreShownConvertedAndTypedAsThePageHasThem) {
         {"mixed, mostly LF", "a\nb\nc\r\nd", "混合", "\n", "a\nb\nc\nd", "a\r\nb\r\nc\r\nd"},
         {"mixed, as many of each", "a\r\nb\n", "混合", "\r\n", "a\nb\n", "a\r\nb\r\n"},
         {"none", "ab", "CRLF", "\r\n", "ab", "ab"},
+        {"many lines, each kind", lines("\r\n", "\n", "\r"), "混合", "\r\n", lines("\n", "\n", "\n"),
+         lines("\r\n", "\r\n", "\r\n")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

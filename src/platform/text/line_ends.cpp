@@ -86,14 +86,35 @@ std::string_view textOf(Kind kind) {
 }
 
 text_replace::Edits toKind(std::string_view text, Kind to) {
+    // Line ends close together are changed by one edit of the span that holds them: the edit
+    // library takes each edit at a fixed cost, and a page of a million short lines would
+    // otherwise take tens of seconds. A span never grows past kSpan, so the caret moves by
+    // less than that.
+    constexpr std::size_t kSpan = 4096;
     const std::string_view wanted = textOf(to);
     text_replace::Edits edits;
-    edits.texts = wanted;
+    // The open span: where it starts in the text and in texts, and how much of it is copied.
+    std::size_t spanStart = 0, spanFrom = 0, copied = 0;
+    bool open = false;
+    auto close = [&] {
+        if (!open) return;
+        edits.list.push_back({spanStart, copied, spanFrom, edits.texts.size()});
+        open = false;
+    };
     forEachEnd(text, [&](std::size_t at, std::size_t length) {
         if (text.substr(at, length) == wanted) return;
-        edits.list.push_back({at, at + length, 0, wanted.size()});
+        if (open && at + length - spanStart > kSpan) close();
+        if (!open) {
+            open = true;
+            spanStart = copied = at;
+            spanFrom = edits.texts.size();
+        }
+        edits.texts.append(text.substr(copied, at - copied)); // the bytes between, as they are
+        edits.texts.append(wanted);
+        copied = at + length;
         ++edits.matches;
     });
+    close();
     return edits;
 }
 
