@@ -31,6 +31,7 @@
 #include "platform/text/edit_box.h"
 #include "platform/text/encoding.h"
 #include "platform/widgets/paint_pacing.h"
+#include "support/bench_app.h"
 #include "support/bench_common.h"
 
 #include <QApplication>
@@ -55,21 +56,6 @@ QString bigFile(int mb) {
         path = writeTempFile(QString("big-%1mb.txt").arg(mb), chineseText(std::size_t(mb) << 20));
     return path;
 }
-
-struct App {
-    YesInteraction ui;
-    app::Program program;
-    std::unique_ptr<app::MainWindow> window;
-    explicit App(const QStringList& arguments) {
-        program.ui = &ui;
-        program.programDirectory = QDir::tempPath();
-        program.arguments = arguments;
-        app::startReadingCommandLine(program); // as the program's start does
-        window = std::make_unique<app::MainWindow>(program);
-        window->show();
-        QApplication::processEvents();
-    }
-};
 
 void settle(QWidget& w) {
     platform::paintNow(&w);

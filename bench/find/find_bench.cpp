@@ -21,6 +21,7 @@
 #include "platform/system/files.h"
 #include "platform/text/edit_box.h"
 #include "platform/widgets/paint_pacing.h"
+#include "support/bench_app.h"
 #include "support/bench_common.h"
 
 #include <QApplication>
@@ -36,19 +37,9 @@ using S = QsciScintillaBase;
 
 namespace {
 
-struct App {
-    YesInteraction ui;
-    app::Program program;
-    std::unique_ptr<app::MainWindow> window;
-    explicit App(const QStringList& arguments) {
-        program.ui = &ui;
-        program.programDirectory = QDir::tempPath();
-        program.arguments = arguments;
-        app::startReadingCommandLine(program);
-        window = std::make_unique<app::MainWindow>(program);
-        window->show();
-        settle();
-    }
+// The program started as the other timing programs start it, its first paint done.
+struct FindApp : bench::App {
+    explicit FindApp(const QStringList& arguments) : bench::App(arguments) { settle(); }
     void settle() {
         platform::paintNow(window.get());
         QApplication::processEvents();
@@ -74,7 +65,7 @@ void typeKey(platform::EditBox& box) {
 }
 
 int findMode(const QString& path) {
-    App a({path});
+    FindApp a({path});
     platform::EditBox& box = a.box();
     // A needle from near the end: the start of a line some 300 bytes before it (the harness's
     // lines start with their numbers).
@@ -104,7 +95,7 @@ int findMode(const QString& path) {
 }
 
 int countMode(const QString& path, const QString& word) {
-    App a({path});
+    FindApp a({path});
     // The goal's regex, and one that matches at every line of the harness's file.
     for (const auto& [needle, regex] : {std::pair{word, false}, std::pair{QString("\\d{4}-\\d{2}"), true},
                                         std::pair{QString("第\\d+行"), true}}) {
@@ -124,7 +115,7 @@ int countMode(const QString& path, const QString& word) {
 }
 
 int replaceMode(const QString& path, const QString& word, const QString& with) {
-    App a({path});
+    FindApp a({path});
     const std::string original = platform::files::readText(path);
     const platform::PageText page = a.program.store.textOf(0);
     const double own = static_cast<double>(page.documentLength()) / 1048576.0;
@@ -162,7 +153,7 @@ int allPagesMode(const QString& folder) {
     QStringList paths;
     for (const QString& name : QDir(folder).entryList({"*.txt"}, QDir::Files, QDir::Name))
         paths << folder + "/" + name;
-    App a(paths);
+    FindApp a(paths);
     a.search() = {};
     a.search().needle = "，";
     std::vector<double> times;
@@ -184,7 +175,7 @@ int allPagesMode(const QString& folder) {
 }
 
 // One keystroke with its painting (and so the caret pane), keys a frame apart.
-double keystroke(App& a, int strokes) {
+double keystroke(FindApp& a, int strokes) {
     std::vector<double> times;
     for (int i = 0; i < strokes; ++i) {
         QThread::msleep(20);
@@ -198,7 +189,7 @@ double keystroke(App& a, int strokes) {
 }
 
 int caretMode(const QString& path) {
-    App a({path});
+    FindApp a({path});
     platform::EditBox& box = a.box();
     box.setFocus();
     const double start = keystroke(a, 41);
@@ -225,7 +216,7 @@ double longestBusySpell() {
 }
 
 int wrapMode(const QString& path) {
-    App a({path});
+    FindApp a({path});
     platform::EditBox& box = a.box();
     box.setFocus();
     auto start = Clock::now();

@@ -12,6 +12,7 @@
 #include "platform/text/clipboard.h"
 #include "platform/text/edit_box.h"
 #include "recovery/recovery_offer.h"
+#include "support/bench_app.h"
 #include "support/bench_common.h"
 
 #include <QApplication>
@@ -29,21 +30,6 @@ using namespace bench;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-struct App {
-    YesInteraction ui;
-    app::Program program;
-    std::unique_ptr<app::MainWindow> window;
-    explicit App(const QStringList& arguments) {
-        program.ui = &ui;
-        program.programDirectory = QDir::tempPath();
-        program.arguments = arguments;
-        app::startReadingCommandLine(program);
-        window = std::make_unique<app::MainWindow>(program);
-        window->show();
-        QApplication::processEvents();
-    }
-};
 
 // Sizes of the files under folder whose names end so.
 long long bytesIn(const QString& folder, const QString& ending) {
