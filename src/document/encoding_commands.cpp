@@ -6,6 +6,7 @@
 #include "document/closing.h"
 #include "platform/system/files.h"
 #include "platform/text/page_edits.h"
+#include "platform/widgets/job_progress.h"
 
 namespace document {
 
@@ -21,12 +22,24 @@ platform::EditBox& box(app::Program& p) {
 }
 
 // Makes the edits on the shown page as one step of its undo record, changing its encoding
-// with them when one is given.
-void applyAsOneStep(app::Program& p, platform::text_replace::Edits edits,
+// with them when one is given. A few edits at a time, so that on a large page the progress
+// window shows and 取消 puts the page back as it was.
+void applyAsOneStep(app::Program& p, const QString& title, platform::text_replace::Edits edits,
                     std::optional<Encoding> encoding = std::nullopt) {
+    // A line-end edit is a span of some kilobytes: a slice is a few milliseconds.
+    constexpr std::size_t kEditsPerSlice = 64;
     const app::PageText text = box(p).text();
     platform::PageEdits making(text, std::move(edits));
-    making.makeMore(making.total());
+    {
+        platform::JobProgress progress(p.window, *p.ui, title, "正在转换……", "conversionProgress");
+        while (!making.makeMore(kEditsPerSlice)) {
+            if (!progress.advance(double(making.made()) / double(making.total()))) {
+                making.stop();
+                p.window->状态条->showMessage("已取消转换，文本没有改动", 5000);
+                return;
+            }
+        }
+    }
     making.finish(encoding);
     app::refreshStatusBar(p);
 }
@@ -130,11 +143,12 @@ void convertTo(app::Program& p, Encoding target, bool byteOrderMark) {
             edits.list.push_back({std::max(start, from), end, at, edits.texts.size()});
         }
     }
-    applyAsOneStep(p, std::move(edits), target);
+    applyAsOneStep(p, "转换为 " + name, std::move(edits), target);
 }
 
 void convertLineEnds(app::Program& p, platform::line_ends::Kind kind) {
-    applyAsOneStep(p, platform::line_ends::toKind(box(p).text().documentView(), kind));
+    const QString name = kind == platform::line_ends::Kind::Crlf ? "Windows (CRLF)" : "Unix (LF)";
+    applyAsOneStep(p, "转换为 " + name, platform::line_ends::toKind(box(p).text().documentView(), kind));
 }
 
 void connectEncodingCommands(app::Program& p) {

@@ -4,11 +4,11 @@
 #include "app/main_window.h"
 #include "app/page_switching.h"
 #include "platform/media/print_job.h"
+#include "platform/widgets/job_progress.h"
 
-#include <QCoreApplication>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <algorithm>
+#include <optional>
 
 namespace print {
 
@@ -42,22 +42,13 @@ void printBytes(app::Program& p, QPrinter& printer, const std::string& text) {
     if (!job.start()) return;
     // Between sheets the window paints and the 取消 button can be pressed; the progress window
     // keeps every other window from taking input until the job ends.
-    QProgressDialog progress("正在打印……", "取消", 0, 1000, p.window);
-    progress.setObjectName("printProgress");
-    progress.setWindowTitle("打印");
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(400);
-    progress.setAutoReset(false);
-    progress.setValue(0);
+    std::optional<platform::JobProgress> progress(std::in_place, p.window, *p.ui, "打印", "正在打印……",
+                                                  "printProgress");
     const bool whole = writeText(job, text, [&](double done) {
-        progress.setLabelText(QString("正在打印第 %1 页……").arg(job.sheetsStarted() + 1));
-        progress.setValue(static_cast<int>(done * 1000));
-        // Until the progress window shows, keys and clicks wait for the end of the job.
-        QCoreApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents
-                                                             : QEventLoop::ExcludeUserInputEvents);
-        return !progress.wasCanceled();
+        progress->setLabel(QString("正在打印第 %1 页……").arg(job.sheetsStarted() + 1));
+        return progress->advance(done);
     });
-    progress.close();
+    progress.reset();
     // Cancelled: the sheets already done go to the printer, nothing after them.
     job.end();
     if (!whole)

@@ -4,7 +4,10 @@
 #include "platform/text/codepage.h"
 #include "support/app_fixture.h"
 
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using platform::Encoding;
 using namespace std::string_literals;
@@ -192,6 +195,51 @@ TEST_F(Encodings, ConversionsReencodeTheCharactersAsOneUndoStep) {
         EXPECT_EQ(pageBytes(k), c.in);
         EXPECT_EQ(program.store.textOf(k).encoding(), before);
         EXPECT_EQ(window->encodingPane->text(), paneBefore);
+        window->action("关闭本页(&W)", window->标签选项)->trigger();
+    }
+}
+
+// 取消 in the progress window stops a conversion between slices and puts the page back.
+TEST_F(Encodings, ACancelledConversionLeavesThePageAsItWas) {
+    std::string lines, strayBytes;
+    for (int i = 0; i < 100000; ++i)
+        lines += "\xD6\xD0\r\n";
+    for (int i = 0; i < 2000; ++i)
+        strayBytes += "a\x80"; // each a byte of no character, each an edit to U+FFFD
+    const struct {
+        const char* what;
+        std::string in;
+        const char* to;
+        std::vector<platform::Answer> answers;
+    } cases[] = {
+        {"line ends", lines, "Unix (LF)", {}},
+        {"bytes of no character", strayBytes, "UTF-8", {platform::Answer::Yes}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = file("p.txt", c.in);
+        openChosen({path});
+        const int k = tabs().current();
+        ui.answers.insert(ui.answers.end(), c.answers.begin(), c.answers.end());
+        bool pressed = false;
+        QTimer::singleShot(0, window.get(), [&] {
+            auto* progress = window->findChild<QProgressDialog*>("conversionProgress");
+            ASSERT_NE(progress, nullptr) << "a progress window while converting";
+            EXPECT_TRUE(ui.isAsking()) << "files handed over meanwhile wait for the end";
+            for (QPushButton* b : progress->findChildren<QPushButton*>())
+                if (b->text() == "取消") pressed = (b->click(), true);
+        });
+        convert(c.to);
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(pageBytes(k), c.in);
+        EXPECT_EQ(program.store.textOf(k).encoding(), Encoding::CodePage);
+        EXPECT_FALSE(document::isPageModified(program.store.textOf(k), path));
+        EXPECT_EQ(window->状态条->currentMessage(), "已取消转换，文本没有改动");
+        EXPECT_EQ(window->findChild<QProgressDialog*>("conversionProgress"), nullptr) << "gone with the job";
+        // Typing goes on as before: the page is not left read-only.
+        typeAtEnd("x");
+        EXPECT_EQ(pageBytes(k), c.in + "x");
+        ui.answers.push_back(platform::Answer::No); // not saved
         window->action("关闭本页(&W)", window->标签选项)->trigger();
     }
 }

@@ -87,8 +87,19 @@ class Interaction {
         Asking a(asking_);
         return showColourDialog(parent, initial, title);
     }
-    // True while a message box or dialog is up.
+    // True while a message box, a dialog or a job's progress window is up.
     bool isAsking() const { return asking_ > 0; }
+    // A window of the program's own that counts as asking while it is up.
+    class Busy {
+      public:
+        explicit Busy(Interaction& ui) : depth_(ui.asking_) { ++depth_; }
+        ~Busy() { --depth_; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+      private:
+        int& depth_;
+    };
 
   protected:
     virtual Answer showMessage(QWidget* parent, const MessageRequest& request) = 0;
