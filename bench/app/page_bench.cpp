@@ -103,10 +103,11 @@ int openUtf8Mode(int mb) {
 }
 
 int openUtf16Mode(int mb) {
-    const std::string utf8 = platform::codepage::decode(chineseText(std::size_t(mb) << 20));
-    const QString path =
-        writeTempFile(QString("big-%1mb-utf16le.txt").arg(mb),
-                      "\xFF\xFE" + platform::fromDocumentForm(utf8, platform::Encoding::Utf16Le));
+    // The text is made and let go before the peak is measured: it is no part of the opening.
+    const QString path = writeTempFile(
+        QString("big-%1mb-utf16le.txt").arg(mb),
+        "\xFF\xFE" + platform::fromDocumentForm(platform::codepage::decode(chineseText(std::size_t(mb) << 20)),
+                                                  platform::Encoding::Utf16Le));
     resetPeakMemory();
     const auto start = Clock::now();
     App a(QStringList{path});
