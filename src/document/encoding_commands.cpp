@@ -31,7 +31,7 @@ void applyAsOneStep(app::Program& p, const QString& title, platform::text_replac
     const app::PageText text = box(p).text();
     platform::PageEdits making(text, std::move(edits));
     {
-        platform::JobProgress progress(p.window, *p.ui, title, "正在转换……", "conversionProgress");
+        platform::JobProgress progress(p.window, *p.ui, title, "正在转换……", "conversionProgress", &box(p));
         while (!making.makeMore(kEditsPerSlice)) {
             if (!progress.advance(double(making.made()) / double(making.total()))) {
                 making.stop();
