@@ -43,6 +43,7 @@
 #include <Qsci/qsciscintillabase.h>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 using namespace bench;
@@ -124,11 +125,14 @@ int convertMode(int mb) {
     App a(QStringList{bigFile(mb)});
     settle(*a.window);
     app::Program& p = a.program;
+    // The processor time beside the wall time: this machine is often shared.
     const auto timed = [&](const char* what, auto action) {
         const auto start = Clock::now();
+        const std::clock_t cpuStart = std::clock();
         action();
         settle(*a.window);
-        std::printf("%s (%d MB page): %.3f s\n", what, mb, secondsSince(start));
+        std::printf("%s (%d MB page): %.3f s (processor %.3f s)\n", what, mb, secondsSince(start),
+                    double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
     };
     timed("convert GBK to UTF-16 LE", [&] { document::convertTo(p, platform::Encoding::Utf16Le, true); });
     timed("its bytes as saving makes them (UTF-16 LE)", [&] { (void)p.store.firstPageText.bytes(); });

@@ -26,8 +26,9 @@ platform::EditBox& box(app::Program& p) {
 // window shows and 取消 puts the page back as it was.
 void applyAsOneStep(app::Program& p, const QString& title, platform::text_replace::Edits edits,
                     std::optional<Encoding> encoding = std::nullopt) {
-    // A line-end edit is a span of some kilobytes: a slice is a few milliseconds.
-    constexpr std::size_t kEditsPerSlice = 64;
+    // A line-end edit is a span of some kilobytes: a slice is some tens of milliseconds, and
+    // few enough that starting each (the library's view taking the document) costs little.
+    constexpr std::size_t kEditsPerSlice = 512;
     const app::PageText text = box(p).text();
     platform::PageEdits making(text, std::move(edits));
     {

@@ -202,8 +202,8 @@ TEST_F(Encodings, ConversionsReencodeTheCharactersAsOneUndoStep) {
 // 取消 in the progress window stops a conversion between slices and puts the page back.
 TEST_F(Encodings, ACancelledConversionLeavesThePageAsItWas) {
     std::string lines, strayBytes;
-    for (int i = 0; i < 100000; ++i)
-        lines += "\xD6\xD0\r\n";
+    for (int i = 0; i < 1000000; ++i)
+        lines += "\xD6\xD0\r\n"; // about a thousand spans, so more than one slice
     for (int i = 0; i < 2000; ++i)
         strayBytes += "a\x80"; // each a byte of no character, each an edit to U+FFFD
     const struct {

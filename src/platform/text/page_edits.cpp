@@ -83,7 +83,8 @@ bool PageEdits::makeMore(std::size_t count) {
         view.SendScintilla(S::SCI_SETUNDOCOLLECTION, 1UL);
         view.SendScintilla(S::SCI_SETREADONLY, 1UL);
     });
-    text_.forgetLineEnds();
+    // The count of line ends is made again once the job is over (finish or stop): counting a
+    // large text after every slice would cost more than the job.
     return made_ == list.size();
 }
 
