@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqscintilla2-qt6-dev libgl1-mesa-dev
-  libicu-dev libsdl2-mixer-dev libssl-dev liberfa-dev libpcre2-dev fonts-wqy-microhei
+  libicu-dev libsdl2-mixer-dev libssl-dev liberfa-dev libpcre2-dev zlib1g-dev fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool libx11-dev poppler-utils sox lame
   qt6-translations-l10n desktop-file-utils dpkg-dev libxcb1-dev openbox x11-utils ccache

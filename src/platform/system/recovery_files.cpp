@@ -13,6 +13,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace platform::recovery_files {
 
@@ -121,20 +122,16 @@ bool isLockedByOther(const QString& folder) {
 }
 
 std::uint32_t crc32(std::string_view bytes, std::uint32_t crc) {
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    crc = ~crc;
-    for (const char b : bytes)
-        crc = table[(crc ^ static_cast<unsigned char>(b)) & 0xFF] ^ (crc >> 8);
-    return ~crc;
+    // zlib's, a few gigabytes a second: a 100 MB journal is checked in tens of milliseconds.
+    // It takes lengths in unsigned int, so very large pieces go in parts.
+    constexpr std::size_t kPart = std::size_t(1) << 30;
+    uLong c = crc;
+    while (!bytes.empty()) {
+        const std::size_t n = std::min(bytes.size(), kPart);
+        c = ::crc32(c, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(n));
+        bytes.remove_prefix(n);
+    }
+    return static_cast<std::uint32_t>(c);
 }
 
 namespace {

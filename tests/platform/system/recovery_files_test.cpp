@@ -72,6 +72,19 @@ TEST(RecoveryRecords, WholeRecordsAreReadUpToATornOrDamagedOne) {
     EXPECT_TRUE(files::readRecords("").empty());
 }
 
+// Journals written by an earlier run of the program are read by a later one: the checksum is
+// the common CRC-32, its check values as published, also when a text is taken in parts.
+TEST(RecoveryRecords, TheChecksumIsTheCommonCrc32) {
+    const struct {
+        std::string bytes;
+        std::uint32_t crc;
+    } known[] = {
+        {"", 0}, {"a", 0xE8B7BE43u}, {"123456789", 0xCBF43926u}, {std::string(3, '\0'), 0xFF41D912u}};
+    for (const auto& k : known)
+        EXPECT_EQ(files::crc32(k.bytes), k.crc) << k.bytes;
+    EXPECT_EQ(files::crc32("6789", files::crc32("12345")), 0xCBF43926u);
+}
+
 TEST(RecoveryRecords, PayloadNumbersAndStringsReadBackAndStopWhenShort) {
     std::string p;
     files::putNumber(p, 0x0102030405060708ull);
