@@ -30,18 +30,21 @@ void applyAsOneStep(app::Program& p, const QString& title, platform::text_replac
     // few enough that starting each (the library's view taking the document) costs little.
     constexpr std::size_t kEditsPerSlice = 512;
     const app::PageText text = box(p).text();
+    const platform::EditBox::LinePlace place = box(p).linePlace();
     platform::PageEdits making(text, std::move(edits));
     {
         platform::JobProgress progress(p.window, *p.ui, title, "正在转换……", "conversionProgress", &box(p));
         while (!making.makeMore(kEditsPerSlice)) {
             if (!progress.advance(double(making.made()) / double(making.total()))) {
                 making.stop();
+                box(p).restoreLinePlace(place);
                 p.window->状态条->showMessage("已取消转换，文本没有改动", 5000);
                 return;
             }
         }
     }
     making.finish(encoding);
+    box(p).restoreLinePlace(place);
     app::refreshStatusBar(p);
 }
 

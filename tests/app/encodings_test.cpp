@@ -221,6 +221,7 @@ TEST_F(Encodings, ACancelledConversionLeavesThePageAsItWas) {
         openChosen({path});
         const int k = tabs().current();
         ui.answers.insert(ui.answers.end(), c.answers.begin(), c.answers.end());
+        editBox().goToLine(1001);
         bool pressed = false;
         QTimer::singleShot(0, window.get(), [&] {
             auto* progress = window->findChild<QProgressDialog*>("conversionProgress");
@@ -235,6 +236,7 @@ TEST_F(Encodings, ACancelledConversionLeavesThePageAsItWas) {
         EXPECT_EQ(program.store.textOf(k).encoding(), Encoding::CodePage);
         EXPECT_FALSE(document::isPageModified(program.store.textOf(k), path));
         EXPECT_EQ(window->状态条->currentMessage(), "已取消转换，文本没有改动");
+        EXPECT_EQ(editBox().caretPlace().line, std::min(1001L, editBox().lineCount())) << "where it was";
         EXPECT_EQ(window->findChild<QProgressDialog*>("conversionProgress"), nullptr) << "gone with the job";
         // Typing goes on as before: the page is not left read-only.
         typeAtEnd("x");
@@ -289,6 +291,16 @@ TEST_F(Encodings, LineEndsAreShownConvertedAndTypedAsThePageHasThem) {
         EXPECT_EQ(window->lineEndPane->text(), c.pane);
         window->action("关闭本页(&W)", window->标签选项)->trigger();
     }
+    // The caret stays on its line and column, however far the span that held it began before it.
+    openChosen({file("m.txt", lines("\r\n", "\n", "\r"))});
+    editBox().goToLine(2501);
+    editBox().SendScintilla(QsciScintillaBase::SCI_CHARRIGHT);
+    const platform::EditBox::CaretPlace deep{2501, 2};
+    ASSERT_EQ(editBox().caretPlace(), deep);
+    convert("Unix (LF)");
+    EXPECT_EQ(editBox().caretPlace(), deep);
+    convert("Windows (CRLF)");
+    EXPECT_EQ(editBox().caretPlace(), deep);
     // The box keeps the count as text is typed: a CR typed before an LF joins it into CRLF.
     openChosen({file("t.txt", "a\nb")});
     EXPECT_EQ(window->lineEndPane->text(), "LF");

@@ -91,6 +91,15 @@ class EditBox : public QsciScintillaBase {
         bool operator==(const CaretPlace&) const = default;
     };
     CaretPlace caretPlace();
+    // The selection as lines and characters into them, and the lines shown: kept across a
+    // change of many places that leaves every line where it was (converting line ends or an
+    // encoding), which would otherwise carry the caret to the start of the span that held it.
+    struct LinePlace {
+        long anchorLine = 0, anchorColumn = 0, caretLine = 0, caretColumn = 0, firstLine = 0, xOffset = 0;
+    };
+    LinePlace linePlace();
+    // Back to the same lines and columns, each column kept within its line.
+    void restoreLinePlace(const LinePlace& place);
     // Runs when the caret or the text moved, once a paint at most.
     std::function<void()> onCaretMoved;
 

@@ -75,6 +75,38 @@ EditBox::CaretPlace EditBox::caretPlace() {
     return {line + 1, column + 1};
 }
 
+EditBox::LinePlace EditBox::linePlace() {
+    const auto lineAndColumn = [&](long position) {
+        const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        return std::pair{line, charactersBetween(start, position)};
+    };
+    const auto [anchorLine, anchorColumn] = lineAndColumn(SendScintilla(SCI_GETANCHOR));
+    const auto [caretLine, caretColumn] = lineAndColumn(SendScintilla(SCI_GETCURRENTPOS));
+    return {anchorLine,
+            anchorColumn,
+            caretLine,
+            caretColumn,
+            SendScintilla(SCI_GETFIRSTVISIBLELINE),
+            SendScintilla(SCI_GETXOFFSET)};
+}
+
+void EditBox::restoreLinePlace(const LinePlace& place) {
+    const long lastLine = SendScintilla(SCI_GETLINECOUNT) - 1;
+    const auto positionOf = [&](long line, long column) {
+        line = std::clamp(line, 0L, lastLine);
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+        // The library gives 0 for a place past the end of the text.
+        const long at = SendScintilla(SCI_POSITIONRELATIVE, static_cast<unsigned long>(start), column);
+        return column > 0 && (at <= start || at > end) ? end : at;
+    };
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(positionOf(place.anchorLine, place.anchorColumn)),
+                  positionOf(place.caretLine, place.caretColumn));
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(place.firstLine));
+    SendScintilla(SCI_SETXOFFSET, static_cast<unsigned long>(place.xOffset));
+}
+
 void EditBox::noteColumnEdit(bool inserted, long at, long length) {
     // Called just before the change. Text after the mark does not move it; text before it
     // moves it along, and text taken out of its own line before it is counted while it is
