@@ -1,6 +1,7 @@
 // Files of every encoding a page can have, zero bytes among their bytes, the encoding menu
 // and the page's line ends.
 #include "document/closing.h"
+#include "platform/text/big5.h"
 #include "platform/text/codepage.h"
 #include "support/app_fixture.h"
 
@@ -271,6 +272,20 @@ TEST_F(Encodings, LineEndsAreShownConvertedAndTypedAsThePageHasThem) {
     window->action("新建文件(&N)")->trigger();
     type("x\n");
     EXPECT_EQ(pageBytes(tabs().current()), "x\r\n");
+}
+
+TEST_F(Encodings, ALargeBig5FileIsReadInPiecesAsWhole) {
+    // Raw bytes that would read as UTF-8 (E4 9F 9F) across the pieces a large file is read in.
+    std::string in((std::size_t(1) << 20) - 3, 'a');
+    in += "\xE4\x9F\x9F.\xA4\xA4";
+    in += std::string(std::size_t(1) << 20, 'b');
+    const QString path = file("large.txt", in);
+    openChosen({path});
+    reopen("以 Big5 重新打开");
+    EXPECT_TRUE(pageText() == platform::big5::decode(in));
+    EXPECT_NE(pageText().find("\xE4\x9F\xFA\x9F.中"), std::string::npos);
+    EXPECT_FALSE(document::isPageModified(program.store.textOf(tabs().current()), path));
+    EXPECT_TRUE(pageBytes(tabs().current()) == in);
 }
 
 TEST_F(Encodings, ABig5PageIsNotSavedWithCharactersBig5CannotHold) {
