@@ -109,6 +109,7 @@ const std::vector<MenuLayout>& menuLayouts() {
           {"以 UTF-8 重新打开", ""},
           {"以 UTF-16 LE 重新打开", ""},
           {"以 UTF-16 BE 重新打开", ""},
+          {"以 Big5 重新打开", ""},
           {nullptr, nullptr}}},
         {"转换为",
          false,

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/page_switching.h"
 #include "document/closing.h"
+#include "platform/media/cipher.h"
 #include "platform/system/files.h"
 #include "platform/text/page_edits.h"
 #include "platform/widgets/job_progress.h"
@@ -48,13 +49,6 @@ void applyAsOneStep(app::Program& p, const QString& title, platform::text_replac
     app::refreshStatusBar(p);
 }
 
-QString characterList(const platform::Obstacles& found) {
-    QStringList shown;
-    for (const char32_t c : found.characters)
-        shown << QString("%1 (U+%2)").arg(QString::fromUcs4(&c, 1)).arg(uint(c), 4, 16, QChar('0')).toUpper();
-    return shown.join("、") + (found.characterCount > found.characters.size() ? " 等" : "");
-}
-
 } // namespace
 
 void reopenAs(app::Program& p, Encoding encoding) {
@@ -62,29 +56,35 @@ void reopenAs(app::Program& p, Encoding encoding) {
     const QString path = p.store.pathOf(k);
     const app::PageText old = p.store.textOf(k);
     const QString title = "以 " + platform::encodingName(encoding) + " 重新打开";
-    if (path.isEmpty() && !old.sealing()) {
+    if (path.isEmpty()) {
         p.ui->message(p.window, {"本页没有文件，无法重新打开。", title, Buttons::Ok, Icon::Information});
         return;
     }
     if (isPageModified(old, path) && p.ui->message(p.window, {"重新打开将丢弃本页的修改", title,
                                                               Buttons::YesNo, Icon::Question}) != Answer::Yes)
         return;
-    std::string bytes;
-    if (const app::PageText::Sealing* sealing = old.sealing()) {
-        // A decrypted page's file holds the encrypted form: its decrypted bytes are read anew.
-        bytes = old.bytes();
-    } else if (platform::files::kindOf(path) != platform::files::Kind::Regular) {
+    if (platform::files::kindOf(path) != platform::files::Kind::Regular) {
         p.ui->message(p.window,
                       {platform::files::notRegularMessage(path), title, Buttons::Ok, Icon::Warning});
         return;
-    } else {
-        bytes = platform::files::readAll(path);
+    }
+    const platform::files::Identity before = platform::files::identityOf(path);
+    std::string bytes = platform::files::readAll(path);
+    const app::PageText::Sealing* sealing = old.sealing();
+    // A decrypted page's file holds what was last decrypted or written, encrypted: decrypted
+    // again, so that the page's edits go as they do on any other page.
+    if (sealing && !platform::cipher::decryptInPlace(bytes, sealing->password, sealing->algorithm)) {
+        p.ui->message(p.window, {"无法解密文件：" + path + "\r\n密码或加密算法不对，或者文件已经损坏。",
+                                 title, Buttons::Ok, Icon::Warning});
+        return;
     }
     app::PageText text = app::PageText::fromBytes(bytes, encoding);
+    if (sealing) text.seal({sealing->algorithm, sealing->password, platform::cipher::digest(bytes)});
     std::string().swap(bytes);
-    if (const app::PageText::Sealing* sealing = old.sealing()) text.seal(*sealing);
+    text.rememberOrigin(before);
     text.lastView() = old.lastView();
     p.store.textOf(k) = text;
+    p.store.noteChange(); // a new text: what follows the pages (recording them) looks again
     box(p).showText(text);
     app::refreshStatusBar(p);
 }
@@ -155,10 +155,18 @@ void convertLineEnds(app::Program& p, platform::line_ends::Kind kind) {
     applyAsOneStep(p, "转换为 " + name, platform::line_ends::toKind(box(p).text().documentView(), kind));
 }
 
+QString characterList(const platform::Obstacles& found) {
+    QStringList shown;
+    for (const char32_t c : found.characters)
+        shown << QString("%1 (U+%2)").arg(QString::fromUcs4(&c, 1)).arg(uint(c), 4, 16, QChar('0')).toUpper();
+    return shown.join("、") + (found.characterCount > found.characters.size() ? " 等" : "");
+}
+
 void connectEncodingCommands(app::Program& p) {
     app::MainWindow& w = *p.window;
     const QMenu* menu = w.menu("编码(&E)");
-    for (const Encoding e : {Encoding::CodePage, Encoding::Utf8, Encoding::Utf16Le, Encoding::Utf16Be})
+    for (const Encoding e :
+         {Encoding::CodePage, Encoding::Utf8, Encoding::Utf16Le, Encoding::Utf16Be, Encoding::Big5})
         app::onAction(p, w.action("以 " + platform::encodingName(e) + " 重新打开", menu),
                       [e](app::Program& p) { reopenAs(p, e); });
     const QMenu* to = w.menu("转换为");

@@ -7,8 +7,8 @@
 
 namespace document {
 
-// Reads the page's file again in encoding (a decrypted page: its decrypted bytes). A modified
-// page asks first; its changes are lost.
+// Reads the page's file again in encoding (a decrypted page: the file decrypted again). A
+// modified page asks first; its changes are lost.
 void reopenAs(app::Program& p, platform::Encoding encoding);
 
 // The page's characters from now on written in target, led by a byte-order mark or not. What
@@ -20,5 +20,9 @@ void convertTo(app::Program& p, platform::Encoding target, bool byteOrderMark);
 void convertLineEnds(app::Program& p, platform::line_ends::Kind kind);
 
 void connectEncodingCommands(app::Program& p);
+
+// The characters an encoding cannot hold, as the messages list them: "汉 (U+6C49)、..." and
+// " 等" when there are more.
+QString characterList(const platform::Obstacles& found);
 
 } // namespace document

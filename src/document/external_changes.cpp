@@ -36,12 +36,16 @@ void tell(Program& p, const QString& text) {
 // when an encrypted file no longer opens with the page's password and algorithm.
 std::optional<PageText> readAgain(const QString& path, const PageText& old) {
     const PageText::Sealing* sealing = old.sealing();
-    if (!sealing) return readPageFile(path);
+    // Big5 is never guessed: a page the user reopened as Big5 stays Big5.
+    const bool big5 = old.encoding() == platform::Encoding::Big5;
+    if (!sealing && !big5) return readPageFile(path);
     const Identity before = identityOf(path);
     std::string bytes = platform::files::readAll(path);
-    if (!platform::cipher::decryptInPlace(bytes, sealing->password, sealing->algorithm)) return std::nullopt;
-    PageText text = PageText::fromBytes(bytes, platform::detectEncoding(bytes));
-    text.seal({sealing->algorithm, sealing->password, platform::cipher::digest(bytes)});
+    if (sealing && !platform::cipher::decryptInPlace(bytes, sealing->password, sealing->algorithm))
+        return std::nullopt;
+    PageText text =
+        PageText::fromBytes(bytes, big5 ? platform::Encoding::Big5 : platform::detectEncoding(bytes));
+    if (sealing) text.seal({sealing->algorithm, sealing->password, platform::cipher::digest(bytes)});
     text.rememberOrigin(before);
     return text;
 }

@@ -4,6 +4,7 @@
 #include "app/opening.h"
 #include "app/page_switching.h"
 #include "document/closing.h"
+#include "document/encoding_commands.h"
 #include "document/external_changes.h"
 #include "platform/media/cipher.h"
 #include "platform/system/files.h"
@@ -17,7 +18,27 @@ using platform::Buttons;
 using platform::FileDialogKind;
 using platform::Icon;
 
+namespace {
+
+// Big5 has no code for many characters (simplified ones among them): a page holding any is not
+// written, rather than written with those characters lost. Says so; true when it may be written.
+bool big5CanHold(Program& p, const QString& path, const PageText& text) {
+    if (text.encoding() != platform::Encoding::Big5) return true;
+    const platform::Obstacles found = platform::obstaclesTo(text.documentView(), platform::Encoding::Big5);
+    if (found.characterCount == 0) return true;
+    p.ui->message(p.window, {QString("文件没有保存：%1\r\n下列 %2 个字符 Big5 不能表示：\r\n%3\r\n"
+                                     "可在“编码”菜单中把本页转换为 UTF-8 或 GBK 后再保存。")
+                                 .arg(path)
+                                 .arg(found.characterCount)
+                                 .arg(characterList(found)),
+                             "保存失败", Buttons::Ok, Icon::Warning});
+    return false;
+}
+
+} // namespace
+
 bool writePage(Program& p, const QString& path, const PageText& text) {
+    if (!big5CanHold(p, path, text)) return false;
     // The review file lives in a folder of the user's own and is never written through a link.
     const auto mode =
         path == reviewPath() ? platform::files::WriteMode::Private : platform::files::WriteMode::Document;

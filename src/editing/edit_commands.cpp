@@ -13,9 +13,10 @@ platform::EditBox& box(app::Program& p) {
     return *p.window->编辑框_文本显示;
 }
 
-// The selection's bytes in the page's encoding.
+// What the clipboard carries of the selection: its bytes in the page's encoding (a Big5 page's
+// own form).
 std::string selectedBytes(app::Program& p) {
-    return platform::fromDocumentForm(box(p).selectedUtf8(), box(p).encoding());
+    return platform::clipboard::payloadOf(box(p).selectedUtf8(), box(p).encoding());
 }
 
 // Characters are UTF-8 in the edit box's form of either encoding.
@@ -58,7 +59,7 @@ void cut(app::Program& p) {
 void paste(app::Program& p) {
     const auto text = platform::clipboard::text(platform::clipboard::Board::Clipboard, box(p).encoding());
     if (!text || text->empty()) return;
-    box(p).replaceSelection(platform::toDocumentForm(*text, box(p).encoding()));
+    box(p).replaceSelection(platform::clipboard::documentOf(*text, box(p).encoding()));
 }
 
 void selectAll(app::Program& p) {
@@ -75,7 +76,8 @@ void insertTime(app::Program& p) {
 
 void copyAll(app::Program& p) {
     box(p).selectAll();
-    platform::clipboard::putText(box(p).bytes(), box(p).encoding());
+    platform::clipboard::putText(platform::clipboard::payloadOf(box(p).utf8(), box(p).encoding()),
+                                 box(p).encoding());
 }
 
 } // namespace editing

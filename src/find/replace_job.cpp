@@ -60,8 +60,9 @@ bool ReplaceJob::collectSlice(Page& page) {
         return false;
     }
     if (!page.scan.done) return true;
-    if (page.text.encoding() == platform::Encoding::CodePage)
-        platform::text_replace::keepRawBytesApart(text, page.edits);
+    if (const platform::Encoding e = page.text.encoding();
+        e == platform::Encoding::CodePage || e == platform::Encoding::Big5)
+        platform::text_replace::keepRawBytesApart(text, page.edits, e);
     matches_ += page.edits.matches;
     page.making = std::make_unique<platform::PageEdits>(page.text, std::move(page.edits));
     return true;

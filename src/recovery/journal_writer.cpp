@@ -96,8 +96,10 @@ void JournalWriter::run() {
 namespace {
 
 // The page's bytes as a file of them would hold them: reading the base back as opening reads a
-// file finds a UTF-16 page's byte-order mark again.
+// file finds a UTF-16 page's byte-order mark again. A Big5 page is kept in its own form: Big5
+// has no code for many characters such a page may hold.
 std::string bytesOf(const JournalWriter::Base& base) {
+    if (base.encoding == platform::Encoding::Big5) return *base.documentForm;
     std::string mark;
     if (base.utf16Mark && base.encoding == platform::Encoding::Utf16Le) mark = "\xFF\xFE";
     if (base.utf16Mark && base.encoding == platform::Encoding::Utf16Be) mark = "\xFE\xFF";

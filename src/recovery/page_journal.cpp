@@ -117,6 +117,10 @@ std::optional<platform::PageText> rebuild(const FoundPage& page) {
         // A page read in another encoding than the file's own reading gives: its bytes again.
         if (text->encoding() != page.header.encoding || text->documentLength() != page.header.length)
             text = PageText::fromBytes(platform::files::readAll(page.basePath), page.header.encoding);
+    } else if (page.header.encoding == platform::Encoding::Big5) {
+        // Recorded in the page's own form, which a UTF-8 page holds as it is.
+        text = PageText::fromBytes(platform::files::readAll(page.basePath), platform::Encoding::Utf8);
+        text->setEncoding(platform::Encoding::Big5);
     } else {
         text = PageText::fromBytes(platform::files::readAll(page.basePath), page.header.encoding);
     }

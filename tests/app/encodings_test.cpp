@@ -1,6 +1,7 @@
 // Files of every encoding a page can have, zero bytes among their bytes, the encoding menu
 // and the page's line ends.
 #include "document/closing.h"
+#include "platform/text/big5.h"
 #include "platform/text/codepage.h"
 #include "support/app_fixture.h"
 
@@ -28,6 +29,7 @@ class Encodings : public testing_support::DocumentFixture {
 };
 
 const std::string kBom = "\xEF\xBB\xBF"; // U+FEFF in the page's text
+const char* const kBig5 = "以 Big5 重新打开";
 
 } // namespace
 
@@ -36,8 +38,10 @@ TEST_F(Encodings, EveryFileOpensWholeAndSavesByteForByte) {
         const char* what;
         std::string in;
         Encoding encoding;
-        std::string text;  // the page's characters (its document form)
-        std::string typed; // the file after 汉 typed at the end and saved
+        std::string text;             // the page's characters (its document form)
+        std::string typed;            // the file after the character typed at the end and saved
+        const char* reopen = nullptr; // an encoding asked for after opening
+        QString character = "汉";
     } cases[] = {
         {"UTF-16 LE", "\xFF\xFE\x2D\x4E\x87\x65\x0D\x00\x0A\x00"s, Encoding::Utf16Le, "中文\r\n",
          "\xFF\xFE\x2D\x4E\x87\x65\x0D\x00\x0A\x00\x49\x6C"s},
@@ -60,11 +64,20 @@ TEST_F(Encodings, EveryFileOpensWholeAndSavesByteForByte) {
          "ab\0\xD6\xD0\0\0\xBA\xBA"s},
         {"zero bytes in UTF-8", "\xE4\xB8\xAD\0x"s, Encoding::Utf8, "中\0x"s, "\xE4\xB8\xAD\0x\xE6\xB1\x89"s},
         {"UTF-16 without a mark is not guessed", "A\0B\0"s, Encoding::CodePage, "A\0B\0"s, "A\0B\0\xBA\xBA"s},
+        {"Big5", "\xA4\xA4\xA4\xE5\r\n", Encoding::Big5, "中文\r\n", "\xA4\xA4\xA4\xE5\r\n\xBA\x7E", kBig5,
+         "漢"},
+        {"GBK read as Big5", "\xD6\xD0\xCE\xC4", Encoding::Big5, "笢恅", "\xD6\xD0\xCE\xC4\xBA\x7E", kBig5,
+         "漢"},
+        {"Big5 bytes of no character that would read as UTF-8", "\xE4\x9F\x9F.\xC2\x85", Encoding::Big5,
+         "\xE4\x9F\xFA\x9F.\xC2\xFA\x85", "\xE4\x9F\x9F.\xC2\x85\xBA\x7E", kBig5, "漢"},
+        {"Big5 with zero bytes and a lead byte at the end", "a\0\xA4"s, Encoding::Big5, "a\0\xA4"s,
+         "a\0\xA4\xBA\x7E"s, kBig5, "漢"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = file("f.txt", c.in);
         openChosen({path});
+        if (c.reopen) reopen(c.reopen);
         const int k = tabs().current();
         EXPECT_EQ(program.store.textOf(k).encoding(), c.encoding);
         EXPECT_EQ(window->encodingPane->text(), platform::encodingName(c.encoding));
@@ -72,7 +85,7 @@ TEST_F(Encodings, EveryFileOpensWholeAndSavesByteForByte) {
         EXPECT_FALSE(document::isPageModified(program.store.textOf(k), path));
         save();
         EXPECT_EQ(bytesOf(path), c.in);
-        typeAtEnd("汉");
+        typeAtEnd(c.character);
         EXPECT_TRUE(document::isPageModified(program.store.textOf(k), path));
         save();
         EXPECT_EQ(bytesOf(path), c.typed);
@@ -319,4 +332,84 @@ TEST_F(Encodings, LineEndsAreShownConvertedAndTypedAsThePageHasThem) {
     window->action("新建文件(&N)")->trigger();
     type("x\n");
     EXPECT_EQ(pageBytes(tabs().current()), "x\r\n");
+}
+
+TEST_F(Encodings, ALargeBig5FileIsReadInPiecesAsWhole) {
+    // Raw bytes that would read as UTF-8 (E4 9F 9F) across the pieces a large file is read in.
+    std::string in((std::size_t(1) << 20) - 3, 'a');
+    in += "\xE4\x9F\x9F.\xA4\xA4";
+    in += std::string(std::size_t(1) << 20, 'b');
+    const QString path = file("large.txt", in);
+    openChosen({path});
+    reopen("以 Big5 重新打开");
+    EXPECT_TRUE(pageText() == platform::big5::decode(in));
+    EXPECT_NE(pageText().find("\xE4\x9F\xFA\x9F.中"), std::string::npos);
+    EXPECT_FALSE(document::isPageModified(program.store.textOf(tabs().current()), path));
+    EXPECT_TRUE(pageBytes(tabs().current()) == in);
+}
+
+TEST_F(Encodings, ABig5PageIsNotSavedWithCharactersBig5CannotHold) {
+    qputenv("temp", folder.path().toLocal8Bit()); // the review file goes into the test's folder
+    const QString path = file("b.txt", "\xA4\xA4");
+    openChosen({path});
+    reopen("以 Big5 重新打开");
+    const int k = tabs().current();
+    typeAtEnd("汉");
+    editBox().replaceSelection("\U0001F600");
+    answer({platform::Answer::Ok});
+    save();
+    EXPECT_EQ(ui.messages().back().title, "保存失败");
+    EXPECT_EQ(ui.messages().back().text,
+              "文件没有保存：" + path +
+                  "\r\n下列 2 个字符 Big5 不能表示：\r\n汉 (U+6C49)、\U0001F600 (U+1F600)"
+                  "\r\n可在“编码”菜单中把本页转换为 UTF-8 或 GBK 后再保存。");
+    EXPECT_EQ(bytesOf(path), "\xA4\xA4");
+    EXPECT_TRUE(document::isPageModified(program.store.textOf(k), path));
+
+    // Yes to saving on close keeps the page open when it cannot be written.
+    answer({platform::Answer::Yes, platform::Answer::Ok});
+    window->action("关闭本页(&W)", window->标签选项)->trigger();
+    ASSERT_EQ(tabs().count(), k + 1);
+    EXPECT_EQ(bytesOf(path), "\xA4\xA4");
+    // So does saving everything from the review of modified pages on closing them all.
+    answer({platform::Answer::Yes, platform::Answer::Ok});
+    window->action("全部关闭(&Q)", window->标签选项)->trigger();
+    EXPECT_EQ(program.store.pathOf(k), path);
+    EXPECT_EQ(program.store.textOf(k).encoding(), Encoding::Big5);
+    EXPECT_EQ(bytesOf(path), "\xA4\xA4");
+    EXPECT_EQ(ui.messages().back().title, "保存失败");
+    tabs().setCurrent(k);
+
+    convert("UTF-8");
+    save();
+    EXPECT_EQ(bytesOf(path), "中汉\U0001F600");
+}
+
+TEST_F(Encodings, ABig5PageCopiesItsBytesAndItsCharactersCross) {
+    // Within the page every byte comes back; to and from a GBK page the characters cross.
+    const std::string in = "\xA4\xA4\xE4\x9F\x9F"; // 中, then bytes of no character
+    openChosen({file("b.txt", in)});
+    reopen("以 Big5 重新打开");
+    const int big5 = tabs().current();
+    typeAtEnd("汉");
+    const std::string page = pageText();
+    edit("全选(&A)");
+    edit("复制(&C)");
+    typeAtEnd("");
+    edit("粘贴(&V)");
+    EXPECT_EQ(pageText(), page + page);
+
+    window->action("新建文件(&N)")->trigger();
+    edit("粘贴(&V)");
+    const std::string replacement = platform::codepage::encode("\uFFFD");
+    EXPECT_EQ(pageBytes(tabs().current()),
+              "\xD6\xD0" + replacement + replacement + replacement + replacement + "\xBA\xBA")
+        << "each byte of no character is U+FFFD; the escaped one shows as two";
+    edit("全选(&A)");
+    edit("复制(&C)");
+    tabs().setCurrent(big5);
+    edit("全选(&A)");
+    edit("粘贴(&V)");
+    EXPECT_EQ(pageText(), "中\uFFFD\uFFFD\uFFFD\uFFFD汉");
+    EXPECT_EQ(program.store.textOf(big5).encoding(), Encoding::Big5);
 }

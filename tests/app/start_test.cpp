@@ -124,7 +124,8 @@ TEST_F(Start, MenusHoldTheirItemsInOrder) {
          "全选(&A) Ctrl+A | — | 插入时间(&T) Ctrl+T | 插入日期(&D) Ctrl+D | — | 查找(&F)... Ctrl+F | "
          "查找下一个(&N) F3 | 查找上一个(&V) Shift+F3 | 替换(&R)... Ctrl+H | 转到(&G)... Ctrl+G"},
         {"编码(&E)", true,
-         "以 GBK 重新打开 | 以 UTF-8 重新打开 | 以 UTF-16 LE 重新打开 | 以 UTF-16 BE 重新打开 | — | 转换为"},
+         "以 GBK 重新打开 | 以 UTF-8 重新打开 | 以 UTF-16 LE 重新打开 | 以 UTF-16 BE 重新打开 | 以 Big5 "
+         "重新打开 | — | 转换为"},
         {"转换为", false,
          "GBK | UTF-8 | UTF-8 (带 BOM) | UTF-16 LE | UTF-16 BE | — | Windows (CRLF) | Unix (LF)"},
         {"设置(&S)", true,

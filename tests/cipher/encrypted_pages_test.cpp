@@ -228,3 +228,49 @@ TEST_F(EncryptedPages, WhatIsNoRegularFileIsNotDecrypted) {
     }
     EXPECT_FALSE(nonRegular.pipeWasOpened());
 }
+
+// Reopening a decrypted page in another encoding reads the file again: what was last decrypted
+// or written, the page's edits gone.
+TEST_F(EncryptedPages, ReopeningDropsTheEditsAndReadsWhatWasLastWritten) {
+    const std::string big5 = "\xA4\xA4\xA4\xE5"; // 中文
+    const int k = decryptedPage("big5.dat", big5);
+    const QString path = program.store.pathOf(k);
+    const auto reopen = [&](const char* caption) {
+        window->action(caption, window->menu("编码(&E)"))->trigger();
+    };
+    const auto typeAtEnd = [&](const QString& text) {
+        editBox().SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        type(text);
+    };
+
+    typeAtEnd("x");
+    answer({Answer::Yes});
+    reopen("以 Big5 重新打开");
+    EXPECT_EQ(ui.messages().back().text, "重新打开将丢弃本页的修改");
+    EXPECT_EQ(editBox().utf8(), "中文");
+    EXPECT_EQ(program.store.textOf(k).encoding(), platform::Encoding::Big5);
+    EXPECT_EQ(window->encodingPane->text(), "DES 加密");
+    EXPECT_FALSE(modified(k));
+
+    typeAtEnd("漢");
+    window->action("保存文件(&S)")->trigger();
+    EXPECT_EQ(decrypted(path, platform::cipher::kDes), big5 + "\xBA\x7E");
+    typeAtEnd("y");
+    answer({Answer::Yes});
+    reopen("以 GBK 重新打开");
+    EXPECT_EQ(pageBytes(k), big5 + "\xBA\x7E") << "what was last written, without the edit";
+    EXPECT_EQ(program.store.textOf(k).encoding(), platform::Encoding::CodePage);
+    EXPECT_FALSE(modified(k));
+    window->action("保存文件(&S)")->trigger();
+    EXPECT_EQ(decrypted(path, platform::cipher::kDes), big5 + "\xBA\x7E") << "still encrypted";
+
+    // A file that no longer decrypts leaves the page as it is.
+    typeAtEnd("z");
+    ASSERT_EQ(file("big5.dat", "not encrypted"), path);
+    answer({Answer::Yes, Answer::Ok});
+    reopen("以 Big5 重新打开");
+    EXPECT_EQ(ui.messages().back().text,
+              "无法解密文件：" + path + "\r\n密码或加密算法不对，或者文件已经损坏。");
+    EXPECT_EQ(pageBytes(k), big5 + "\xBA\x7Ez");
+    EXPECT_EQ(program.store.textOf(k).encoding(), platform::Encoding::CodePage);
+}

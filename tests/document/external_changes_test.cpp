@@ -394,3 +394,15 @@ TEST_F(ExternalChangesToEncryptedPages, AreReadAgainWithTheirPasswordOrLeftAsThe
         platform::cipher::decryptData(bytesOf(path), "口令", platform::cipher::kDes).value_or("(refused)"),
         "second");
 }
+
+TEST_F(ExternalChanges, APageReopenedAsBig5IsReadAgainAsBig5) {
+    const int k = openFile("big5.txt", "\xA4\xA4");
+    window->action("以 Big5 重新打开", window->menu("编码(&E)"))->trigger();
+    ASSERT_EQ(editBox().utf8(), "中");
+    replaceOnDisk(program.store.pathOf(k), "\xA4\xA4\xA4\xE5");
+    activate();
+    EXPECT_EQ(program.store.textOf(k).encoding(), platform::Encoding::Big5);
+    EXPECT_EQ(editBox().utf8(), "中文");
+    EXPECT_EQ(window->encodingPane->text(), "Big5");
+    EXPECT_FALSE(modified(k));
+}

@@ -117,6 +117,15 @@ TEST_F(Printing, AUtf8PagePrintsItsCharacters) {
     EXPECT_EQ(printedLines(), (QStringList{"中文 utf8", "second"}));
 }
 
+// A page reopened as Big5 prints its characters.
+TEST_F(Printing, ABig5PagePrintsItsCharacters) {
+    show("\xA4\xA4\xA4\xE5 big5\r\nsecond"); // 中文
+    window->action("以 Big5 重新打开", window->menu("编码(&E)"))->trigger();
+    ASSERT_EQ(program.store.textOf(tabs().current()).encoding(), platform::Encoding::Big5);
+    print();
+    EXPECT_EQ(printedLines(), (QStringList{"中文 big5", "second"}));
+}
+
 // A long page fills whole sheets from the top and goes on at the top of the next one.
 TEST_F(Printing, LongPageContinuesOnFollowingSheets) {
     constexpr int kLines = 250;

@@ -107,6 +107,38 @@ TEST_F(Recovery, AUtf16PageComesBackWithItsByteOrderMark) {
         EXPECT_EQ(pageBytes(k), held[k - 1]) << k;
 }
 
+// A page reopened as Big5 comes back as Big5, its bytes of no character and the characters
+// Big5 has no code for as they were.
+TEST_F(Recovery, ABig5PageComesBackAsBig5) {
+    const std::string big5 = "\xA4\xA4\xE4\x9F\x9F"; // 中, then bytes of no character
+    const QString path = file("big5.txt", big5);
+    std::string held;
+    {
+        EarlierProgram earlier(folder.path(), {path});
+        earlier.window->action("以 Big5 重新打开", earlier.window->menu("编码(&E)"))->trigger();
+        typeInto(earlier, "x");
+        earlier.editBox().replaceSelection("漢汉");
+        held = earlier.program.store.textOf(0).utf8();
+        earlier.crash();
+    }
+    ASSERT_NE(held.find("汉"), std::string::npos);
+    answer({Answer::Yes});
+    start();
+    ASSERT_EQ(program.store.extraPages(), 1u);
+    EXPECT_EQ(program.store.textOf(1).encoding(), platform::Encoding::Big5);
+    EXPECT_EQ(window->encodingPane->text(), "Big5");
+    EXPECT_EQ(program.store.textOf(1).utf8(), held);
+    EXPECT_EQ(bytesOf(path), big5);
+
+    // Recorded anew from the page's own form, it comes back the same once more.
+    QTRY_COMPARE(recordedFiles().size(), 2);
+    window.reset();
+    EarlierProgram next(folder.path(), {}, {Answer::Yes});
+    ASSERT_EQ(next.program.store.extraPages(), 1u);
+    EXPECT_EQ(next.program.store.textOf(1).encoding(), platform::Encoding::Big5);
+    EXPECT_EQ(next.program.store.textOf(1).utf8(), held);
+}
+
 TEST_F(Recovery, LaterKeepsEverythingAndDiscardAsksOnceMore) {
     const QString path = file("a.txt", "abc");
     {

@@ -18,13 +18,16 @@ const char* typeOf(Encoding encoding) {
         return kUtf16LeBytesType;
     case Encoding::Utf16Be:
         return kUtf16BeBytesType;
+    case Encoding::Big5:
+        return kBig5FormType;
     case Encoding::CodePage:
         break;
     }
     return kCodePageBytesType;
 }
 
-constexpr Encoding kEncodings[] = {Encoding::CodePage, Encoding::Utf8, Encoding::Utf16Le, Encoding::Utf16Be};
+constexpr Encoding kEncodings[] = {Encoding::CodePage, Encoding::Utf8, Encoding::Utf16Le, Encoding::Utf16Be,
+                                   Encoding::Big5};
 
 class PageMimeData : public QMimeData {
   public:
@@ -39,7 +42,7 @@ class PageMimeData : public QMimeData {
             return QByteArray(bytes_.data(), static_cast<qsizetype>(bytes_.size()));
         if (type == "text/plain") {
             if (encoding_ == Encoding::CodePage) return codepage::toQString(bytes_);
-            const std::string text = toDocumentForm(bytes_, encoding_);
+            const std::string text = documentOf(bytes_, encoding_);
             return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         }
         return {};
@@ -55,6 +58,14 @@ QClipboard::Mode modeOf(Board board) {
 }
 
 } // namespace
+
+std::string payloadOf(std::string_view document, Encoding encoding) {
+    return encoding == Encoding::Big5 ? std::string(document) : fromDocumentForm(document, encoding);
+}
+
+std::string documentOf(std::string_view payload, Encoding encoding) {
+    return encoding == Encoding::Big5 ? std::string(payload) : toDocumentForm(payload, encoding);
+}
 
 QMimeData* mimeDataFor(std::string bytes, Encoding encoding) {
     return new PageMimeData(std::move(bytes), encoding);
@@ -77,12 +88,12 @@ std::optional<std::string> text(Board which, Encoding wanted) {
         if (!data->hasFormat(typeOf(other))) continue;
         // From a page of another encoding only the characters cross.
         const std::string bytes = data->data(typeOf(other)).toStdString();
-        return fromDocumentForm(charactersOnly(toDocumentForm(bytes, other)), wanted);
+        return payloadOf(charactersOnly(documentOf(bytes, other)), wanted);
     }
     if (data->hasText()) {
         if (wanted == Encoding::CodePage) return codepage::fromQString(data->text());
         const QByteArray utf8 = data->text().toUtf8();
-        return fromDocumentForm(std::string_view(utf8.constData(), std::size_t(utf8.size())), wanted);
+        return payloadOf(std::string_view(utf8.constData(), std::size_t(utf8.size())), wanted);
     }
     return std::nullopt;
 }

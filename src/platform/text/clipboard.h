@@ -17,6 +17,14 @@ inline constexpr const char* kCodePageBytesType = "application/x-tingyeben-gbk";
 inline constexpr const char* kUtf8BytesType = "application/x-tingyeben-utf8";
 inline constexpr const char* kUtf16LeBytesType = "application/x-tingyeben-utf16le";
 inline constexpr const char* kUtf16BeBytesType = "application/x-tingyeben-utf16be";
+inline constexpr const char* kBig5FormType = "application/x-tingyeben-big5";
+
+// What a page of an encoding puts on the board for a piece of its edit box's form, and the form
+// back: its bytes in the encoding, but for a Big5 page the form itself, since Big5 has no code
+// for many characters such a page may hold (typed, or pasted from another page). The functions
+// below take and give this payload.
+std::string payloadOf(std::string_view document, Encoding encoding);
+std::string documentOf(std::string_view payload, Encoding encoding);
 
 enum class Board { Clipboard, Selection };
 

@@ -2,11 +2,13 @@
 // The documents behind page texts, for the files of this folder only: the hidden editor view
 // through which detached documents are made, filled and read, and the steps that fill them
 // (bytes as they are, or code-page text decoded on the way).
+#include "platform/text/big5.h"
 #include "platform/text/codepage.h"
 #include "platform/text/encoding.h"
 #include "platform/text/utf16.h"
 
 #include <Qsci/qsciscintillabase.h>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -156,16 +158,27 @@ class Producer {
     void clear() {
         out_({Step::Clear, 0, {}});
         pending_.clear();
+        big5Tail_.clear();
     }
-    // What add() decodes: the code page unless told otherwise (UTF-16).
+    // What add() decodes: the code page unless told otherwise (UTF-16, Big5).
     void decodeAs(Encoding encoding) { encoding_ = encoding; }
     void add(std::string_view bytes, bool final) {
         pending_.append(bytes);
         std::string decoded;
         decoded.reserve(pending_.size() + pending_.size() / 2 + 4);
-        const std::size_t used =
-            isUtf16(encoding_) ? utf16::decodeAppend(pending_, decoded, encoding_ == Encoding::Utf16Be, final)
-                               : codepage::decodeAppend(pending_, decoded, final);
+        std::size_t used;
+        if (encoding_ == Encoding::Big5) {
+            // The Big5 decoder looks at the last bytes it wrote: they lead the piece, then go.
+            decoded = big5Tail_;
+            used = big5::decodeAppend(pending_, decoded, final);
+            const std::size_t before = big5Tail_.size();
+            big5Tail_ = decoded.substr(decoded.size() - std::min<std::size_t>(decoded.size(), 3));
+            decoded.erase(0, before);
+        } else {
+            used = isUtf16(encoding_)
+                       ? utf16::decodeAppend(pending_, decoded, encoding_ == Encoding::Utf16Be, final)
+                       : codepage::decodeAppend(pending_, decoded, final);
+        }
         pending_.erase(0, used);
         if (!decoded.empty()) out_({Step::Append, 0, std::move(decoded)});
     }
@@ -175,6 +188,7 @@ class Producer {
     std::function<void(Step)> out_;
     std::string pending_;
     Encoding encoding_ = Encoding::CodePage;
+    std::string big5Tail_; // the last bytes decoded from Big5
 };
 
 // Texts up to this size always get style bytes, so that a long line pasted later is shown

@@ -243,7 +243,7 @@ bool EditBox::eventFilter(QObject* watched, QEvent* event) {
 
 QMimeData* EditBox::toMimeData(const QByteArray& text, bool) const {
     return clipboard::mimeDataFor(
-        fromDocumentForm(std::string_view(text.constData(), text.size()), encoding()), encoding());
+        clipboard::payloadOf(std::string_view(text.constData(), text.size()), encoding()), encoding());
 }
 
 void EditBox::forgetSelectionUnder(QPoint at) {
@@ -262,7 +262,7 @@ void EditBox::pastePrimarySelection(QPoint at) {
     if (!bytes) return;
     const long position = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(at.x()), at.y());
     SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(position));
-    replaceSelection(toDocumentForm(*bytes, encoding()));
+    replaceSelection(clipboard::documentOf(*bytes, encoding()));
 }
 
 bool EditBox::hasSelection() const {

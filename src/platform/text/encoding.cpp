@@ -1,5 +1,6 @@
 #include "platform/text/encoding.h"
 
+#include "platform/text/big5.h"
 #include "platform/text/codepage.h"
 #include "platform/text/utf16.h"
 
@@ -17,6 +18,8 @@ QString encodingName(Encoding encoding) {
         return "UTF-16 LE";
     case Encoding::Utf16Be:
         return "UTF-16 BE";
+    case Encoding::Big5:
+        return "Big5";
     case Encoding::CodePage:
         break;
     }
@@ -299,6 +302,8 @@ std::string toDocumentForm(std::string_view bytes, Encoding encoding) {
         utf16::decodeAppend(bytes, out, encoding == Encoding::Utf16Be);
         return out;
     }
+    case Encoding::Big5:
+        return big5::decode(bytes);
     case Encoding::CodePage:
         break;
     }
@@ -314,6 +319,8 @@ std::size_t fromDocumentFormAppend(std::string_view document, std::string& out, 
     case Encoding::Utf16Le:
     case Encoding::Utf16Be:
         return utf16::encodeAppend(document, out, encoding == Encoding::Utf16Be, final);
+    case Encoding::Big5:
+        return big5::encodeAppend(document, out, final);
     case Encoding::CodePage:
         break;
     }
@@ -322,7 +329,7 @@ std::size_t fromDocumentFormAppend(std::string_view document, std::string& out, 
 
 std::string fromDocumentForm(std::string_view document, Encoding encoding) {
     std::string out;
-    if (encoding == Encoding::CodePage) out.reserve(document.size());
+    if (encoding == Encoding::CodePage || encoding == Encoding::Big5) out.reserve(document.size());
     fromDocumentFormAppend(document, out, encoding, true);
     return out;
 }
@@ -363,7 +370,10 @@ Obstacles obstaclesTo(std::string_view document, Encoding target) {
             ++i;
             continue;
         }
-        if (target == Encoding::CodePage && code != 0xFEFF && codepage::needsFourBytes(code)) {
+        const bool lacking = target == Encoding::CodePage ? code != 0xFEFF && codepage::needsFourBytes(code)
+                             : target == Encoding::Big5   ? !big5::hasCode(code)
+                                                          : false;
+        if (lacking) {
             ++found.characterCount;
             if (found.characters.size() < Obstacles::kListed &&
                 std::find(found.characters.begin(), found.characters.end(), code) == found.characters.end())

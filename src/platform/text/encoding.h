@@ -1,8 +1,9 @@
 #pragma once
 // A page's encoding: the code page (GBK through GB18030) for most pages, UTF-8 for files that
-// are UTF-8, UTF-16 of either byte order for files that start with its byte-order mark. Every
-// way the edit box holds the text as UTF-8: a code-page page decoded (its invalid bytes kept
-// raw), a UTF-8 page exactly as its bytes are, a UTF-16 page as utf16.h says.
+// are UTF-8, UTF-16 of either byte order for files that start with its byte-order mark, and
+// Big5 for a file the user reopens as such (never guessed). Every way the edit box holds the
+// text as UTF-8: a code-page page decoded (its invalid bytes kept raw), a UTF-8 page exactly as
+// its bytes are, a UTF-16 page as utf16.h says, a Big5 page as big5.h says.
 #include <QString>
 #include <string>
 #include <string_view>
@@ -11,7 +12,8 @@
 
 namespace platform {
 
-enum class Encoding { CodePage, Utf8, Utf16Le, Utf16Be };
+// The values are kept in recovery files: new ones go at the end.
+enum class Encoding { CodePage, Utf8, Utf16Le, Utf16Be, Big5 };
 
 // The short name the status bar shows.
 QString encodingName(Encoding encoding);
@@ -124,7 +126,8 @@ std::size_t fromDocumentFormAppend(std::string_view document, std::string& out, 
 // What re-encoding a document form in target meets that it cannot keep: the runs [start, end)
 // of bytes of no character (raw bytes, unpaired surrogates, the odd byte of a UTF-16 file),
 // and the characters the target has no code of its own for (GBK: those only GB18030's
-// four-byte forms hold), the first few of them and how many there are.
+// four-byte forms hold; Big5: those it cannot write at all), the first few of them and how
+// many there are.
 struct Obstacles {
     std::vector<std::pair<std::size_t, std::size_t>> byteRuns;
     std::vector<char32_t> characters; // distinct, at most kListed

@@ -1,5 +1,6 @@
 #include "platform/text/text_replace.h"
 
+#include "platform/text/big5.h"
 #include "platform/text/codepage.h"
 
 #include <algorithm>
@@ -115,7 +116,7 @@ Outcome collectEdits(std::string_view text, const Pattern& pattern, const Templa
     });
 }
 
-void keepRawBytesApart(std::string_view text, Edits& edits) {
+void keepRawBytesApart(std::string_view text, Edits& edits, Encoding encoding) {
     Edits kept;
     kept.matches = edits.matches;
     kept.texts.reserve(edits.texts.size());
@@ -141,14 +142,27 @@ void keepRawBytesApart(std::string_view text, Edits& edits) {
         std::size_t after = 0;
         while (e.end + after < upper && continuationByte(text[e.end + after]))
             ++after;
-        const std::size_t before = after > 0 ? rawBytesBefore(text, e.start, lower) : 0;
+        std::size_t before = after > 0 ? rawBytesBefore(text, e.start, lower) : 0;
         if (before == 0) continue;
+        const bool big5 = encoding == Encoding::Big5;
+        // A Big5 text's escaped byte (F8..FB and a continuation byte) is taken whole.
+        if (big5 && e.start - before > lower && continuationByte(text[e.start - before]) &&
+            (static_cast<unsigned char>(text[e.start - before - 1]) & 0xFC) == 0xF8)
+            ++before;
         std::string bytes(text.substr(e.start - before, before));
         bytes.append(text.substr(e.end, after));
         e.start -= before;
         e.end += after;
         e.from = kept.texts.size();
-        kept.texts.append(codepage::decode(bytes));
+        if (big5) {
+            // The file's bytes read again after what stands before them.
+            const std::size_t context = std::min<std::size_t>(e.start, 3);
+            std::string form(text.substr(e.start - context, context));
+            big5::decodeAppend(big5::encode(bytes), form, true);
+            kept.texts.append(form, context);
+        } else {
+            kept.texts.append(codepage::decode(bytes));
+        }
         e.to = kept.texts.size();
     }
     edits = std::move(kept);

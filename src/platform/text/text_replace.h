@@ -1,6 +1,7 @@
 #pragma once
 // Replacing what a search finds: the replacement text with its references to the match, and
 // the list of replacements that makes "replace all" one change of the document.
+#include "platform/text/encoding.h"
 #include "platform/text/text_search.h"
 
 #include <cstdint>
@@ -56,11 +57,11 @@ struct Edits {
 Outcome collectEdits(std::string_view text, const Pattern& pattern, const Template& replacement,
                      Pattern::Scan& scan, Edits& out, std::size_t limit = SIZE_MAX);
 
-// A code-page text keeps its bytes of no character raw; deleting what stood between two of
-// them could make them read as one character, and be saved as that character's code. Such a
+// A code-page or Big5 text keeps its bytes of no character raw; deleting what stood between two
+// of them could make them read as one character, and be saved as that character's code. Such a
 // deletion takes those bytes along and puts back their decoded form, which encodes to the
 // very same bytes. Adjacent edits are joined first.
-void keepRawBytesApart(std::string_view text, Edits& edits);
+void keepRawBytesApart(std::string_view text, Edits& edits, Encoding encoding = Encoding::CodePage);
 
 // The text with the edits made (for tests and for texts not in an editor document).
 std::string applied(std::string_view text, const Edits& edits);

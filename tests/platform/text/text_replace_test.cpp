@@ -31,14 +31,14 @@ std::string replacedInUtf8(std::string_view text, std::string_view needle, const
     return applied(text, editsFor(text, needle, options, with));
 }
 
-// Replaces in a GBK text as the program does (decoded, raw bytes kept apart) and gives the
-// bytes it would save.
+// Replaces in a GBK (or Big5) text as the program does (decoded, raw bytes kept apart) and
+// gives the bytes it would save.
 std::string replacedInGbk(std::string_view bytes, std::string_view needle, const Options& options,
-                          std::string_view with) {
-    const std::string text = decode(bytes);
+                          std::string_view with, platform::Encoding encoding = platform::Encoding::CodePage) {
+    const std::string text = platform::toDocumentForm(bytes, encoding);
     Edits edits = editsFor(text, needle, options, with);
-    keepRawBytesApart(text, edits);
-    return encode(applied(text, edits));
+    keepRawBytesApart(text, edits, encoding);
+    return platform::fromDocumentForm(applied(text, edits), encoding);
 }
 
 } // namespace
@@ -164,9 +164,13 @@ TEST(TextReplace, DeletingBetweenRawBytesKeepsThem) {
         {"a long run of raw bytes", "\xff\xff\xc3 \x80\x80\x80\x80", " ", "", "\xff\xff\xc3\x80\x80\x80\x80"},
         {"adjacent matches", "\xc3 - \x80", "[ -]", "", "\xc3\x80"},
         {"a replacement keeps them apart anyway", "\xc3 \x80", " ", "_", "\xc3_\x80"},
+        {"lead bytes with no trail in Big5", "\xe4\x9f \x9f.", " ", "", "\xe4\x9f\x9f."},
+        {"an escaped byte of Big5 before", "\xf8\x9f\x9f \x9f\x9f", " ", "", "\xf8\x9f\x9f\x9f\x9f"},
     };
     for (const auto& c : cases) {
         const Options options{true, false, std::string_view(c.needle) == "[ -]"};
         EXPECT_EQ(replacedInGbk(c.bytes, c.needle, options, c.with), c.expected) << c.what;
+        EXPECT_EQ(replacedInGbk(c.bytes, c.needle, options, c.with, platform::Encoding::Big5), c.expected)
+            << c.what << " (Big5)";
     }
 }
