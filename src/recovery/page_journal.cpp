@@ -22,6 +22,17 @@ std::string headerPayload(const PageHeader& h) {
     return out;
 }
 
+namespace {
+
+bool isEncoding(std::uint64_t n) {
+    using platform::Encoding;
+    for (const Encoding e : {Encoding::CodePage, Encoding::Utf8, Encoding::Utf16Le, Encoding::Utf16Be})
+        if (n == static_cast<std::uint64_t>(e)) return true;
+    return false;
+}
+
+} // namespace
+
 std::optional<PageHeader> readHeader(std::string_view payload) {
     files::PayloadReader r(payload);
     std::uint64_t version = 0, base = 0, encoding = 0;
@@ -30,7 +41,7 @@ std::optional<PageHeader> readHeader(std::string_view payload) {
     if (!r.number(version) || version != 1 || !r.number(base) || !r.number(encoding) || !r.string(path) ||
         !r.string(label) || !r.number(h.length))
         return std::nullopt;
-    if (base != 1 && base != 2) return std::nullopt;
+    if ((base != 1 && base != 2) || !isEncoding(encoding)) return std::nullopt;
     h.base = static_cast<PageHeader::Base>(base);
     h.encoding = static_cast<platform::Encoding>(encoding);
     h.path = QString::fromUtf8(path);
@@ -50,6 +61,13 @@ std::string deletePayload(std::size_t at, std::size_t length) {
     std::string out;
     files::putNumber(out, at);
     files::putNumber(out, length);
+    return out;
+}
+
+std::string encodingPayload(platform::Encoding encoding, bool utf16Mark) {
+    std::string out;
+    files::putNumber(out, static_cast<std::uint64_t>(encoding));
+    files::putNumber(out, utf16Mark ? 1 : 0);
     return out;
 }
 
@@ -126,12 +144,17 @@ std::optional<platform::PageText> rebuild(const FoundPage& page) {
     platform::EditPlayer player(*text);
     for (std::size_t i = 1; i < records.size(); ++i) {
         files::PayloadReader r(records[i].payload);
-        std::uint64_t at = 0, length = 0;
+        std::uint64_t at = 0, length = 0, encoding = 0, mark = 0;
         bool played = false;
         if (records[i].kind == kInsertRecord && r.number(at))
             played = player.insert(at, r.rest());
         else if (records[i].kind == kDeleteRecord && r.number(at) && r.number(length))
             played = player.erase(at, length);
+        else if (records[i].kind == kEncodingRecord && r.number(encoding) && r.number(mark) &&
+                 isEncoding(encoding)) {
+            text->setEncoding(static_cast<platform::Encoding>(encoding), mark != 0);
+            played = true;
+        }
         if (!played) break; // what follows was made on a text this one is not
     }
     return text;

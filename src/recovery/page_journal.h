@@ -26,12 +26,15 @@ struct PageHeader {
     std::uint64_t length = 0; // the document's length (its own form) when the base was taken
 };
 
-inline constexpr char kHeaderRecord = 'H', kInsertRecord = 'I', kDeleteRecord = 'D';
+// After the header, in the order they were made: insertions, deletions, and the page's
+// encoding from there on (with its UTF-16 byte-order mark or not).
+inline constexpr char kHeaderRecord = 'H', kInsertRecord = 'I', kDeleteRecord = 'D', kEncodingRecord = 'E';
 
 std::string headerPayload(const PageHeader& header);
 std::optional<PageHeader> readHeader(std::string_view payload);
 std::string insertPayload(std::size_t at, std::string_view bytes);
 std::string deletePayload(std::size_t at, std::size_t length);
+std::string encodingPayload(platform::Encoding encoding, bool utf16Mark);
 
 // Page `id`, generation `gen`: "<id>-<gen>.base" and "<id>-<gen>.journal".
 QString baseName(int id, int gen);

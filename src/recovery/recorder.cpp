@@ -1,6 +1,7 @@
 #include "recovery/recorder.h"
 
 #include "app/page_switching.h"
+#include "platform/text/page_changes.h"
 #include "recovery/page_journal.h"
 
 #include <QDateTime>
@@ -41,11 +42,9 @@ Recorder::Recorder(app::Program& p, const QString& root, QObject* parent)
         QMetaObject::invokeMethod(
             this,
             [this, id, gen] {
+                settleAll();
                 for (auto& [doc, page] : pages_)
-                    if (page->id == id && page->recording && page->gen == gen) {
-                        page->watch->settle();
-                        begin(*page, true);
-                    }
+                    if (page->id == id && page->recording && page->gen == gen) begin(*page, true);
             },
             Qt::QueuedConnection);
     });
@@ -53,14 +52,48 @@ Recorder::Recorder(app::Program& p, const QString& root, QObject* parent)
     followTimer_.setInterval(1000);
     connect(&followTimer_, &QTimer::timeout, this, [this] { followPages(); });
     followTimer_.start();
+    hearing_ =
+        platform::page_changes::listen({[this](const app::PageText& text) {
+                                            if (Page* page = pageOf(text)) watch(*page);
+                                        },
+                                        [this](const app::PageText& text, platform::Encoding to,
+                                               bool utf16Mark) { encodingChanging(text, to, utf16Mark); }});
     followPages();
+}
+
+void Recorder::hearEditBox(platform::EditBox& box) {
+    if (!writer_) return;
+    box_ = &box;
+    box.changeListener = [this](const app::PageText& text) -> const platform::DocumentListener* {
+        Page* page = pageOf(text);
+        return page && !page->watch ? &page->listener : nullptr;
+    };
+}
+
+Recorder::Page* Recorder::pageOf(const app::PageText& text) {
+    const auto it = pages_.find(text.document());
+    return it == pages_.end() ? nullptr : it->second.get();
+}
+
+void Recorder::settleAll() {
+    if (box_) box_->settleChanges();
+    for (auto& [doc, page] : pages_)
+        if (page->watch) page->watch->settle();
+}
+
+void Recorder::watch(Page& page) {
+    if (page.watch) return;
+    // What the box heard of the page so far is told before the watch takes over.
+    if (box_) box_->settleChanges();
+    page.watch = std::make_unique<platform::DocumentWatch>(page.text, page.listener);
 }
 
 Recorder::~Recorder() {
     const bool clean = isCleanEnd && isCleanEnd();
     followTimer_.stop();
-    for (auto& [doc, page] : pages_)
-        page->watch->settle();
+    if (hearing_) platform::page_changes::forget(hearing_);
+    settleAll();
+    if (box_) box_->changeListener = nullptr;
     pages_.clear();
     writer_.reset(); // writes what is left
     if (clean && !folder_.isEmpty()) QDir(folder_).removeRecursively();
@@ -83,13 +116,12 @@ void Recorder::followPages() {
         page->identityPath = p_.store.pathOf(k);
         page->identity = files::identityOf(page->identityPath);
         Page* raw = page.get();
-        page->watch = std::make_unique<platform::DocumentWatch>(
-            text, platform::DocumentWatch::Listener{
-                      [this, raw] { beforeRecord(*raw); },
-                      [this, raw](std::size_t at, std::string_view bytes) { inserted(*raw, at, bytes); },
-                      [this, raw](std::size_t at, std::size_t length) { deleted(*raw, at, length); }});
+        page->listener = {[this, raw](const platform::ChangeTeller& via) { beforeRecord(*raw, &via); },
+                          [this, raw](std::size_t at, std::string_view bytes) { inserted(*raw, at, bytes); },
+                          [this, raw](std::size_t at, std::size_t length) { deleted(*raw, at, length); }};
         pages_.emplace(doc, std::move(page));
     }
+    if (pages_.size() > present.size()) settleAll(); // nothing is told to a page that is gone
     for (auto it = pages_.begin(); it != pages_.end();) {
         if (present.count(it->first)) {
             ++it;
@@ -100,7 +132,7 @@ void Recorder::followPages() {
     }
 }
 
-void Recorder::begin(Page& page, bool ownBytes) {
+void Recorder::begin(Page& page, bool ownBytes, const platform::ChangeTeller* via) {
     QString path, label;
     const int n = static_cast<int>(p_.store.extraPages());
     for (int k = 0; k <= n; ++k) {
@@ -113,7 +145,12 @@ void Recorder::begin(Page& page, bool ownBytes) {
     header.encoding = page.text.encoding();
     header.path = path;
     header.label = label;
-    header.length = page.watch->length();
+    // Read through the view telling the change, else the page's watch: no other view may be
+    // attached to the document while a change of it is told.
+    const auto text = [&] {
+        return via ? via->text() : page.watch ? page.watch->text() : page.text.documentView();
+    };
+    header.length = text().size();
     JournalWriter::Base base;
     // The file is copied only while it still is what the page was read from (a stat).
     if (!ownBytes && !path.isEmpty() && path == page.identityPath && page.identity.size >= 0 &&
@@ -123,7 +160,7 @@ void Recorder::begin(Page& page, bool ownBytes) {
         base.identity = page.identity;
     } else {
         header.base = PageHeader::Base::Bytes;
-        base.documentForm = std::make_shared<const std::string>(page.watch->text());
+        base.documentForm = std::make_shared<const std::string>(text());
         base.encoding = header.encoding;
         base.utf16Mark = page.text.utf16Mark();
     }
@@ -134,11 +171,22 @@ void Recorder::begin(Page& page, bool ownBytes) {
     writer_->start(page.id, page.gen, std::move(base), headerPayload(header));
 }
 
-void Recorder::beforeRecord(Page& page) {
+void Recorder::beforeRecord(Page& page, const platform::ChangeTeller* via) {
     if (!page.recording)
-        begin(page, false);
+        begin(page, false, via);
     else if (page.journalBytes > std::max<std::uint64_t>(page.length, kLeastJournalBeforeRebase))
-        begin(page, true);
+        begin(page, true, via);
+}
+
+void Recorder::encodingChanging(const app::PageText& text, platform::Encoding to, bool utf16Mark) {
+    Page* page = pageOf(text);
+    if (!page || !writer_) return;
+    settleAll();
+    // Begun with the encoding the page has until now: its base is read in that one.
+    beforeRecord(*page);
+    std::string payload = encodingPayload(to, utf16Mark);
+    page->journalBytes += payload.size() + kRecordFrame;
+    writer_->append(page->id, page->gen, kEncodingRecord, std::move(payload));
 }
 
 void Recorder::inserted(Page& page, std::size_t at, std::string_view bytes) {
@@ -160,7 +208,7 @@ void Recorder::pageWritten(const app::PageText& text, const QString& path) {
     const auto it = pages_.find(text.document());
     if (it == pages_.end()) return;
     Page& page = *it->second;
-    page.watch->settle();
+    settleAll();
     if (page.recording) writer_->remove(page.id);
     page.recording = false;
     page.identityPath = path;
@@ -178,8 +226,7 @@ void Recorder::removeFolderAfterWrites(const QString& path) {
 }
 
 bool Recorder::flush(int waitMs) {
-    for (auto& [doc, page] : pages_)
-        page->watch->settle();
+    settleAll();
     return !writer_ || writer_->flush(waitMs);
 }
 

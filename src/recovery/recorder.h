@@ -3,12 +3,18 @@
 // recovery folder (see page_journal.h). A page is recorded from its first change after it was
 // read, saved or made; its files go when it is saved or closed, and the folder when the
 // program ends as the user asked it to.
+//
+// A page costs nothing until it changes: the edit box tells the changes of the page it shows,
+// and a page changed past the box (by the program, or by undoing a step it made) gets a watch
+// of its own just before, which tells them from then on.
 #include "app/program.h"
 #include "platform/system/recovery_files.h"
 #include "platform/text/document_watch.h"
+#include "platform/text/edit_box.h"
 #include "recovery/journal_writer.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <map>
 #include <memory>
@@ -26,6 +32,8 @@ class Recorder : public QObject {
     const QString& root() const { return root_; }
     const QString& folder() const { return folder_; }
 
+    // Hears the changes of the page shown in box, for as long as both live.
+    void hearEditBox(platform::EditBox& box);
     // Follows the pages of the store: new ones are watched, gone ones lose their files.
     void followPages();
     // The page holding text was written to path: what was recorded of it is no longer needed.
@@ -45,7 +53,8 @@ class Recorder : public QObject {
     struct Page {
         int id = 0;
         app::PageText text;
-        std::unique_ptr<platform::DocumentWatch> watch;
+        platform::DocumentListener listener;
+        std::unique_ptr<platform::DocumentWatch> watch; // once changed past the edit box
         QString identityPath; // the file the page was last read from or written to
         platform::recovery_files::FileIdentity identity;
         bool recording = false;
@@ -57,10 +66,17 @@ class Recorder : public QObject {
     void deleted(Page& page, std::size_t at, std::size_t length);
     // A new generation: the page's file as base when the page still is that file's text,
     // else the document as it is now.
-    void begin(Page& page, bool ownBytes);
+    // via: the teller of the change about to be made, through which the text is read then.
+    void begin(Page& page, bool ownBytes, const platform::ChangeTeller* via = nullptr);
     // Before each change: the recording begins, or begins afresh when its journal outgrew
     // the page, with the text as it is before the change.
-    void beforeRecord(Page& page);
+    void beforeRecord(Page& page, const platform::ChangeTeller* via = nullptr);
+    // The page's own watch tells its changes from now on.
+    void watch(Page& page);
+    void encodingChanging(const app::PageText& text, platform::Encoding to, bool utf16Mark);
+    Page* pageOf(const app::PageText& text);
+    // Tells every insertion not yet told.
+    void settleAll();
 
     app::Program& p_;
     QString root_, folder_;
@@ -69,6 +85,8 @@ class Recorder : public QObject {
     std::map<void*, std::unique_ptr<Page>> pages_;
     int nextId_ = 1;
     QTimer followTimer_;
+    QPointer<platform::EditBox> box_;
+    int hearing_ = 0; // of page_changes
 };
 
 } // namespace recovery

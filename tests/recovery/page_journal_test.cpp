@@ -13,6 +13,7 @@ using recovery::PageHeader;
 
 namespace {
 
+// An encoding record ('E') holds the encoding's number in `at` and the mark in `length`.
 struct Edit {
     char kind;
     std::size_t at;
@@ -29,6 +30,8 @@ std::string journal(const PageHeader& header, const std::vector<Edit>& edits) {
                                                               : recovery::deletePayload(e.at, e.length));
     return out;
 }
+
+constexpr std::size_t kUtf16Be = static_cast<std::size_t>(platform::Encoding::Utf16Be);
 
 void put(const QString& path, const std::string& bytes) {
     QFile f(path);
@@ -85,6 +88,14 @@ TEST(PageJournal, APageIsItsBaseWithTheWholeRecordsPlayedOver) {
         {"an edit beyond the text stops the playing",
          {{"1-1.base", "abc"}, {"1-1.journal", journal(abc, {{'I', 1, "x"}, {'I', 9, "y"}, {'I', 0, "z"}})}},
          "axbc"},
+        {"a new encoding holds for the bytes of the whole page",
+         {{"1-1.base", "ab"},
+          {"1-1.journal", journal(bytesHeader(2), {{'I', 0, "x"}, {'E', kUtf16Be, "", 1}})}},
+         std::string("\xFE\xFF\0x\0a\0b", 8)},
+        {"an encoding of no known number stops the playing",
+         {{"1-1.base", "ab"},
+          {"1-1.journal", journal(bytesHeader(2), {{'I', 0, "x"}, {'E', 9}, {'I', 0, "y"}})}},
+         "xab"},
         {"a copy of a GBK file with a zero byte, read whole as opening reads it",
          {{"1-1.base", gbkStored}, {"1-1.journal", journal(fileBase, {{'I', 0, "a"}})}},
          "a" + gbkStored},

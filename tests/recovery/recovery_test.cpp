@@ -179,3 +179,47 @@ TEST_F(Recovery, OnlyFoldersOfProgramsThatAreGoneAreOffered) {
     EXPECT_EQ(next.program.store.textOf(1).bytes(), "live");
     QTRY_COMPARE(programFolders().size(), 1);
 }
+
+// A conversion that changes no character still changes the bytes a save writes: recorded
+// after typing into the page, it comes back with the page, as does undoing it.
+TEST_F(Recovery, PagesComeBackInTheEncodingTheyWereConvertedTo) {
+    using platform::Encoding;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<const char*> conversions;
+        bool undoLast;
+        Encoding expected;
+    } cases[] = {
+        {"ASCII GBK to UTF-8", "ab\r\n", {"UTF-8"}, false, Encoding::Utf8},
+        {"GBK to UTF-16 LE", "\xD6\xD0\xCE\xC4", {"UTF-16 LE"}, false, Encoding::Utf16Le},
+        {"UTF-16 LE to BE", std::string("\xFF\xFE\x2D\x4E", 4), {"UTF-16 BE"}, false, Encoding::Utf16Be},
+        {"UTF-8 to UTF-16 BE, to GBK, GBK undone",
+         "\xE4\xB8\xAD",
+         {"UTF-16 BE", "GBK"},
+         true,
+         Encoding::Utf16Be},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file("page.txt", c.bytes);
+        std::string held;
+        {
+            EarlierProgram earlier(folder.path(), {path});
+            typeInto(earlier, "x");
+            for (const char* to : c.conversions)
+                earlier.window->action(to, earlier.window->menu("转换为"))->trigger();
+            if (c.undoLast) earlier.window->action("撤消(&Z)")->trigger();
+            ASSERT_EQ(earlier.program.store.textOf(0).encoding(), c.expected);
+            held = earlier.program.store.textOf(0).bytes();
+            earlier.crash();
+        }
+        EarlierProgram next(folder.path(), {}, {Answer::Yes});
+        ASSERT_EQ(next.program.store.extraPages(), 1u);
+        const platform::PageText& back = next.program.store.textOf(1);
+        EXPECT_EQ(back.encoding(), c.expected);
+        EXPECT_EQ(back.bytes(), held);
+        next.crash();
+        QDir(recoveryFolder()).removeRecursively();
+    }
+}

@@ -4,6 +4,7 @@
 #include "platform/text/codepage.h"
 #include "platform/text/document_workbench.h"
 #include "platform/text/long_lines.h"
+#include "platform/text/page_changes.h"
 
 #include <Qsci/qsciscintillabase.h>
 #include <algorithm>
@@ -73,6 +74,12 @@ PageText PageText::fromBytes(std::string_view bytes, Encoding encoding) {
     });
     text.prepareLongLines();
     return text;
+}
+
+void PageText::setEncoding(Encoding encoding, bool utf16Mark) const {
+    page_changes::encoding(*this, encoding, utf16Mark);
+    shared_->encoding = encoding;
+    shared_->utf16Mark = utf16Mark;
 }
 
 PageText::PageText(void* adoptedDocument, Encoding encoding) : doc_(adoptedDocument) {

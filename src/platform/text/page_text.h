@@ -43,10 +43,7 @@ class PageText {
     // of the page: typing at the start of the page never puts anything before it.
     bool utf16Mark() const { return shared_->utf16Mark; }
     // The page's bytes are written in another encoding from now on (its characters stay).
-    void setEncoding(Encoding encoding, bool utf16Mark = true) const {
-        shared_->encoding = encoding;
-        shared_->utf16Mark = utf16Mark;
-    }
+    void setEncoding(Encoding encoding, bool utf16Mark = true) const;
 
     // The page's line ends: counted when first asked for and again after a change made past
     // the edit box; the edit box keeps the count as the user edits. Counting sets the line end
