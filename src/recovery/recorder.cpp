@@ -156,6 +156,7 @@ void Recorder::begin(Page& page, bool ownBytes, const platform::ChangeTeller* vi
     if (!ownBytes && !path.isEmpty() && path == page.identityPath && page.identity.size >= 0 &&
         files::identityOf(path) == page.identity) {
         header.base = PageHeader::Base::File;
+        header.identity = page.identity;
         base.file = path;
         base.identity = page.identity;
     } else {
