@@ -65,6 +65,9 @@ void Recorder::hearEditBox(platform::EditBox& box) {
     if (!writer_) return;
     box_ = &box;
     box.changeListener = [this](const app::PageText& text) -> const platform::DocumentListener* {
+        // A page put in the store without a word (followed within a second otherwise) is
+        // taken in now; only added, as nothing else may happen while a change is being told.
+        if (!pageOf(text)) addNewPages();
         Page* page = pageOf(text);
         return page && !page->watch ? &page->listener : nullptr;
     };
@@ -101,6 +104,19 @@ Recorder::~Recorder() {
 
 void Recorder::followPages() {
     if (!writer_) return;
+    const std::set<void*> present = addNewPages();
+    if (pages_.size() > present.size()) settleAll(); // nothing is told to a page that is gone
+    for (auto it = pages_.begin(); it != pages_.end();) {
+        if (present.count(it->first)) {
+            ++it;
+            continue;
+        }
+        if (it->second->recording) writer_->remove(it->second->id);
+        it = pages_.erase(it);
+    }
+}
+
+std::set<void*> Recorder::addNewPages() {
     std::set<void*> present;
     const int n = static_cast<int>(p_.store.extraPages());
     for (int k = 0; k <= n; ++k) {
@@ -121,15 +137,7 @@ void Recorder::followPages() {
                           [this, raw](std::size_t at, std::size_t length) { deleted(*raw, at, length); }};
         pages_.emplace(doc, std::move(page));
     }
-    if (pages_.size() > present.size()) settleAll(); // nothing is told to a page that is gone
-    for (auto it = pages_.begin(); it != pages_.end();) {
-        if (present.count(it->first)) {
-            ++it;
-            continue;
-        }
-        if (it->second->recording) writer_->remove(it->second->id);
-        it = pages_.erase(it);
-    }
+    return present;
 }
 
 void Recorder::begin(Page& page, bool ownBytes, const platform::ChangeTeller* via) {
@@ -180,8 +188,10 @@ void Recorder::beforeRecord(Page& page, const platform::ChangeTeller* via) {
 }
 
 void Recorder::encodingChanging(const app::PageText& text, platform::Encoding to, bool utf16Mark) {
+    if (!writer_) return;
+    if (!pageOf(text)) followPages();
     Page* page = pageOf(text);
-    if (!page || !writer_) return;
+    if (!page) return;
     settleAll();
     // Begun with the encoding the page has until now: its base is read in that one.
     beforeRecord(*page);

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace recovery {
 
@@ -75,6 +76,8 @@ class Recorder : public QObject {
     void watch(Page& page);
     void encodingChanging(const app::PageText& text, platform::Encoding to, bool utf16Mark);
     Page* pageOf(const app::PageText& text);
+    // Takes in the pages of the store not followed yet; returns the documents of all of them.
+    std::set<void*> addNewPages();
     // Tells every insertion not yet told.
     void settleAll();
 

@@ -97,6 +97,11 @@ TEST_F(EveryChange, EachWayOfChangingAPageIsBroughtBack) {
              show(e, 0);
              replaceAll(e, true);
          }},
+        {"reopened in another encoding and typed into at once",
+         [](EarlierProgram& e) {
+             e.window->action("以 UTF-8 重新打开", e.window->menu("编码(&E)"))->trigger();
+             typeInto(e, "u");
+         }},
         {"converted to UTF-8 with its mark right after typing",
          [](EarlierProgram& e) {
              show(e, 1);
