@@ -1,6 +1,7 @@
 #include "recovery/recorder.h"
 
 #include "app/page_switching.h"
+#include "platform/text/document_range.h"
 #include "platform/text/page_changes.h"
 #include "recovery/page_journal.h"
 
@@ -20,6 +21,8 @@ namespace {
 // journal grows to this much, so that typing into it does not copy it again and again.
 constexpr std::uint64_t kLeastJournalBeforeRebase = std::uint64_t(1) << 20;
 constexpr std::uint64_t kRecordFrame = 9;
+// What a fresh base copies between two events: a millisecond or so.
+constexpr std::size_t kRebaseSlice = std::size_t(4) << 20;
 
 } // namespace
 
@@ -52,6 +55,9 @@ Recorder::Recorder(app::Program& p, const QString& root, QObject* parent)
     followTimer_.setInterval(1000);
     connect(&followTimer_, &QTimer::timeout, this, [this] { followPages(); });
     followTimer_.start();
+    rebaseTimer_.setSingleShot(true);
+    rebaseTimer_.setInterval(0);
+    connect(&rebaseTimer_, &QTimer::timeout, this, [this] { copySlices(); });
     hearing_ =
         platform::page_changes::listen({[this](const app::PageText& text) {
                                             if (Page* page = pageOf(text)) watch(*page);
@@ -140,7 +146,7 @@ std::set<void*> Recorder::addNewPages() {
     return present;
 }
 
-void Recorder::begin(Page& page, bool ownBytes, const platform::ChangeTeller* via) {
+void Recorder::begin(Page& page, bool ownBytes, const platform::ChangeTeller* via, std::string* copied) {
     QString path, label;
     const int n = static_cast<int>(p_.store.extraPages());
     for (int k = 0; k <= n; ++k) {
@@ -154,11 +160,15 @@ void Recorder::begin(Page& page, bool ownBytes, const platform::ChangeTeller* vi
     header.path = path;
     header.label = label;
     // Read through the view telling the change, else the page's watch: no other view may be
-    // attached to the document while a change of it is told.
+    // attached to the document while a change of it is told. Only the length is asked for
+    // a file's base: reading the whole text moves the library's gap to its end.
     const auto text = [&] {
         return via ? via->text() : page.watch ? page.watch->text() : page.text.documentView();
     };
-    header.length = text().size();
+    header.length = copied       ? copied->size()
+                    : via        ? via->length()
+                    : page.watch ? page.watch->length()
+                                 : page.text.documentLength();
     JournalWriter::Base base;
     // The file is copied only while it still is what the page was read from (a stat).
     if (!ownBytes && !path.isEmpty() && path == page.identityPath && page.identity.size >= 0 &&
@@ -169,11 +179,13 @@ void Recorder::begin(Page& page, bool ownBytes, const platform::ChangeTeller* vi
         base.identity = page.identity;
     } else {
         header.base = PageHeader::Base::Bytes;
-        base.documentForm = std::make_shared<const std::string>(text());
+        base.documentForm = copied ? std::make_shared<const std::string>(std::move(*copied))
+                                   : std::make_shared<const std::string>(text());
         base.encoding = header.encoding;
         base.utf16Mark = page.text.utf16Mark();
     }
     page.recording = true;
+    page.rebase = {};
     ++page.gen;
     page.journalBytes = 0;
     page.length = header.length;
@@ -183,8 +195,36 @@ void Recorder::begin(Page& page, bool ownBytes, const platform::ChangeTeller* vi
 void Recorder::beforeRecord(Page& page, const platform::ChangeTeller* via) {
     if (!page.recording)
         begin(page, false, via);
-    else if (page.journalBytes > std::max<std::uint64_t>(page.length, kLeastJournalBeforeRebase))
-        begin(page, true, via);
+    else if (!page.rebase.active &&
+             page.journalBytes > std::max<std::uint64_t>(page.length, kLeastJournalBeforeRebase)) {
+        // The fresh base is copied a slice at a time between events (see Page::Rebase); the
+        // generation it replaces records meanwhile.
+        page.rebase.active = true;
+        page.rebase.copy.reserve(page.length);
+        if (!rebaseTimer_.isActive()) rebaseTimer_.start();
+    }
+}
+
+void Recorder::copySlices() {
+    settleAll();
+    bool more = false;
+    for (auto& [doc, page] : pages_) {
+        Page::Rebase& r = page->rebase;
+        if (!r.active) continue;
+        if (!page->recording) {
+            r = {};
+            continue;
+        }
+        const std::size_t length = page->text.documentLength();
+        if (r.copy.size() > length) r.copy.resize(length);
+        const std::size_t n = std::min(kRebaseSlice, length - r.copy.size());
+        r.copy.append(platform::documentRange(page->text, r.copy.size(), n));
+        if (r.copy.size() == length)
+            begin(*page, true, nullptr, &r.copy);
+        else
+            more = true;
+    }
+    if (more) rebaseTimer_.start();
 }
 
 void Recorder::encodingChanging(const app::PageText& text, platform::Encoding to, bool utf16Mark) {
@@ -202,6 +242,7 @@ void Recorder::encodingChanging(const app::PageText& text, platform::Encoding to
 
 void Recorder::inserted(Page& page, std::size_t at, std::string_view bytes) {
     if (!page.recording) return;
+    if (at < page.rebase.copy.size()) page.rebase.copy.resize(at);
     std::string payload = insertPayload(at, bytes);
     page.journalBytes += payload.size() + kRecordFrame;
     page.length += bytes.size();
@@ -209,6 +250,7 @@ void Recorder::inserted(Page& page, std::size_t at, std::string_view bytes) {
 }
 
 void Recorder::deleted(Page& page, std::size_t at, std::size_t length) {
+    if (at < page.rebase.copy.size()) page.rebase.copy.resize(at);
     std::string payload = deletePayload(at, length);
     page.journalBytes += payload.size() + kRecordFrame;
     page.length -= std::min(length, page.length);

@@ -62,13 +62,24 @@ class Recorder : public QObject {
         int gen = 0;
         std::uint64_t journalBytes = 0;
         std::size_t length = 0; // of the document, as the journal has it
+        // A fresh base being copied: always the start of the document as it is now. An edit
+        // inside what is copied cuts the copy back to where the edit is; once the copy is the
+        // whole document it becomes the base of a new generation.
+        struct Rebase {
+            bool active = false;
+            std::string copy;
+        } rebase;
     };
     void inserted(Page& page, std::size_t at, std::string_view bytes);
     void deleted(Page& page, std::size_t at, std::size_t length);
     // A new generation: the page's file as base when the page still is that file's text,
     // else the document as it is now.
     // via: the teller of the change about to be made, through which the text is read then.
-    void begin(Page& page, bool ownBytes, const platform::ChangeTeller* via = nullptr);
+    // copied: the document's own form, made already.
+    void begin(Page& page, bool ownBytes, const platform::ChangeTeller* via = nullptr,
+               std::string* copied = nullptr);
+    // Copies a slice of each fresh base being made.
+    void copySlices();
     // Before each change: the recording begins, or begins afresh when its journal outgrew
     // the page, with the text as it is before the change.
     void beforeRecord(Page& page, const platform::ChangeTeller* via = nullptr);
@@ -87,7 +98,7 @@ class Recorder : public QObject {
     std::unique_ptr<JournalWriter> writer_;
     std::map<void*, std::unique_ptr<Page>> pages_;
     int nextId_ = 1;
-    QTimer followTimer_;
+    QTimer followTimer_, rebaseTimer_;
     QPointer<platform::EditBox> box_;
     int hearing_ = 0; // of page_changes
 };

@@ -223,3 +223,38 @@ TEST_F(Recovery, PagesComeBackInTheEncodingTheyWereConvertedTo) {
         QDir(recoveryFolder()).removeRecursively();
     }
 }
+
+// A journal grown past its page gets a fresh base, copied a slice at a time between events;
+// edits made meanwhile, inside the part copied or after it, are neither lost nor counted twice.
+TEST_F(Recovery, AFreshBaseTakesTheEditsMadeWhileItIsCopied) {
+    std::string held;
+    qint64 largestBase = 0;
+    {
+        EarlierProgram earlier(folder.path());
+        platform::EditBox& box = earlier.editBox();
+        const auto typeAt = [&](long at, const char* text) {
+            box.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(at));
+            typeInto(earlier, text);
+        };
+        std::string big;
+        for (int line = 0; big.size() < (std::size_t(9) << 20); ++line)
+            big += "line " + std::to_string(line) + "\r\n";
+        box.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, static_cast<unsigned long>(big.size()), big.data());
+        typeAt(0, "a"); // the journal is larger than the page: a fresh base begins
+        QCoreApplication::processEvents();
+        typeAt(5, "b"); // inside the part copied
+        typeAt(static_cast<long>(big.size()) - 3, "c");
+        QTest::qWait(300); // the copy ends
+        typeAt(1, "d");
+        held = earlier.program.store.textOf(0).bytes();
+        earlier.crash();
+        for (const QString& f : recordedFiles())
+            if (f.endsWith(".base"))
+                largestBase = std::max(largestBase, QFileInfo(recoveryFolder() + "/" + f).size());
+    }
+    // The base holds everything up to the last keystroke, which the journal holds.
+    EXPECT_EQ(largestBase, static_cast<qint64>(held.size()) - 1);
+    EarlierProgram next(folder.path(), {}, {Answer::Yes});
+    ASSERT_EQ(next.program.store.extraPages(), 1u);
+    EXPECT_TRUE(next.program.store.textOf(1).bytes() == held);
+}
