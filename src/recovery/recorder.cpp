@@ -1,7 +1,6 @@
 #include "recovery/recorder.h"
 
 #include "app/page_switching.h"
-#include "platform/text/document_range.h"
 #include "platform/text/page_changes.h"
 #include "recovery/page_journal.h"
 
@@ -22,7 +21,7 @@ namespace {
 constexpr std::uint64_t kLeastJournalBeforeRebase = std::uint64_t(1) << 20;
 constexpr std::uint64_t kRecordFrame = 9;
 // What a fresh base copies between two events: a millisecond or so.
-constexpr std::size_t kRebaseSlice = std::size_t(4) << 20;
+constexpr std::size_t kRebaseSlice = std::size_t(2) << 20;
 
 } // namespace
 
@@ -55,8 +54,9 @@ Recorder::Recorder(app::Program& p, const QString& root, QObject* parent)
     followTimer_.setInterval(1000);
     connect(&followTimer_, &QTimer::timeout, this, [this] { followPages(); });
     followTimer_.start();
+    // A slice per pass of the event loop at most, input and painting going between them.
     rebaseTimer_.setSingleShot(true);
-    rebaseTimer_.setInterval(0);
+    rebaseTimer_.setInterval(1);
     connect(&rebaseTimer_, &QTimer::timeout, this, [this] { copySlices(); });
     hearing_ =
         platform::page_changes::listen({[this](const app::PageText& text) {
@@ -200,7 +200,7 @@ void Recorder::beforeRecord(Page& page, const platform::ChangeTeller* via) {
         // The fresh base is copied a slice at a time between events (see Page::Rebase); the
         // generation it replaces records meanwhile.
         page.rebase.active = true;
-        page.rebase.copy.reserve(page.length);
+        page.rebase.copy.reserve(page.length + page.length / 16 + (std::size_t(1) << 20));
         if (!rebaseTimer_.isActive()) rebaseTimer_.start();
     }
 }
@@ -215,10 +215,20 @@ void Recorder::copySlices() {
             r = {};
             continue;
         }
-        const std::size_t length = page->text.documentLength();
+        // Read through a view of the page's own: attaching a large document to another view
+        // for each slice costs more than the slice.
+        watch(*page);
+        const platform::DocumentWatch& w = *page->watch;
+        const std::size_t length = w.length();
         if (r.copy.size() > length) r.copy.resize(length);
-        const std::size_t n = std::min(kRebaseSlice, length - r.copy.size());
-        r.copy.append(platform::documentRange(page->text, r.copy.size(), n));
+        if (length > r.copy.capacity()) {
+            // The page grew past the room made: begun again in more room, as growing the copy
+            // would copy it whole at once.
+            std::string room;
+            room.reserve(length + length / 16 + (std::size_t(1) << 20));
+            r.copy.swap(room);
+        }
+        r.copy.append(w.range(r.copy.size(), std::min(kRebaseSlice, length - r.copy.size())));
         if (r.copy.size() == length)
             begin(*page, true, nullptr, &r.copy);
         else

@@ -40,6 +40,13 @@ std::size_t ChangeTeller::length() const {
     return static_cast<std::size_t>(view_.SendScintilla(S::SCI_GETLENGTH));
 }
 
+std::string_view ChangeTeller::range(std::size_t at, std::size_t length) const {
+    if (length == 0) return {};
+    const auto* bytes = reinterpret_cast<const char*>(view_.SendScintilla(
+        S::SCI_GETRANGEPOINTER, static_cast<unsigned long>(at), static_cast<long>(length)));
+    return bytes ? std::string_view(bytes, length) : std::string_view();
+}
+
 void ChangeTeller::settle() {
     if (!pending_.waiting) return;
     pending_.waiting = false;

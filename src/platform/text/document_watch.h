@@ -43,6 +43,9 @@ class ChangeTeller {
     // told): valid until the document next changes.
     std::string_view text() const;
     std::size_t length() const;
+    // length bytes from at (both within the text), read in place: moves the library's gap by
+    // at most length bytes, where reading the whole text moves it to the end.
+    std::string_view range(std::size_t at, std::size_t length) const;
 
   private:
     QsciScintillaBase& view_;
@@ -71,6 +74,7 @@ class DocumentWatch {
 
     std::string_view text() const { return teller_->text(); }
     std::size_t length() const { return teller_->length(); }
+    std::string_view range(std::size_t at, std::size_t length) const { return teller_->range(at, length); }
     void settle() { teller_->settle(); }
 
   private:
