@@ -68,6 +68,7 @@ void reopenAs(app::Program& p, Encoding encoding) {
     if (const app::PageText::Sealing* sealing = old.sealing()) text.seal(*sealing);
     text.lastView() = old.lastView();
     p.store.textOf(k) = text;
+    p.store.noteChange();
     box(p).showText(text);
     app::refreshStatusBar(p);
 }

@@ -71,9 +71,6 @@ void Recorder::hearEditBox(platform::EditBox& box) {
     if (!writer_) return;
     box_ = &box;
     box.changeListener = [this](const app::PageText& text) -> const platform::DocumentListener* {
-        // A page put in the store without a word (followed within a second otherwise) is
-        // taken in now; only added, as nothing else may happen while a change is being told.
-        if (!pageOf(text)) addNewPages();
         Page* page = pageOf(text);
         return page && !page->watch ? &page->listener : nullptr;
     };
