@@ -204,6 +204,6 @@ int main(int argc, char** argv) {
     if (mode == "paste") return pasteMode(mb);
     if (mode == "recover") return recoverMode(mb);
     if (mode == "rebase") return rebaseMode(mb);
-    std::fprintf(stderr, "usage: recording_bench typing|paste|recover <MB>\n");
+    std::fprintf(stderr, "usage: recording_bench typing|paste|rebase|recover <MB>\n");
     return 2;
 }
