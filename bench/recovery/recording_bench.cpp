@@ -4,6 +4,9 @@
 //                                 the first keystroke (which starts the base copy), bytes
 //                                 written per keystroke, and how long the base copy took
 //   recording_bench paste <MB>    a paste of that size into a new page, then keystrokes after it
+//   recording_bench rebase <MB>   after such a paste, the keystroke whose journal outgrew the
+//                                 page (a fresh base begins), then each pass of the event loop
+//                                 timed until that base is on disk: the longest pause it makes
 //   recording_bench recover <MB>  a page of that size with 200 keystrokes recorded: finding and
 //                                 rebuilding it at start, as the recovery question needs it
 #include "app/main_window.h"
@@ -130,6 +133,38 @@ int pasteMode(int mb) {
     return 0;
 }
 
+int rebaseMode(int mb) {
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
+    App a(QStringList{});
+    platform::clipboard::putText(chineseText(std::size_t(mb) << 20));
+    a.window->action("粘贴(&V)")->trigger();
+    QApplication::processEvents();
+    waitForWriter();
+    const qint64 pasted = bytesIn(state.path(), ".base");
+    platform::EditBox& box = *a.window->编辑框_文本显示;
+    box.setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+    auto start = Clock::now();
+    QApplication::sendEvent(&box, &press);
+    QApplication::sendEvent(&box, &release);
+    const double key = secondsSince(start);
+    double longest = 0;
+    const auto began = Clock::now();
+    while (bytesIn(state.path(), ".base") <= pasted && secondsSince(began) < 20) {
+        start = Clock::now();
+        QApplication::processEvents();
+        longest = std::max(longest, secondsSince(start));
+        QThread::msleep(1);
+    }
+    std::printf(
+        "fresh base of a %d MB page: keystroke %.2f ms, longest pass of the event loop after it %.2f ms, "
+        "base on disk after %.0f ms\n",
+        mb, key * 1e3, longest * 1e3, secondsSince(began) * 1e3);
+    return 0;
+}
+
 int recoverMode(int mb) {
     QTemporaryDir state;
     qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
@@ -168,6 +203,7 @@ int main(int argc, char** argv) {
     if (mode == "typing") return typingMode(mb);
     if (mode == "paste") return pasteMode(mb);
     if (mode == "recover") return recoverMode(mb);
-    std::fprintf(stderr, "usage: recording_bench typing|paste|recover <MB>\n");
+    if (mode == "rebase") return rebaseMode(mb);
+    std::fprintf(stderr, "usage: recording_bench typing|paste|rebase|recover <MB>\n");
     return 2;
 }

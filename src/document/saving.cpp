@@ -42,6 +42,8 @@ bool writePage(Program& p, const QString& path, const PageText& text) {
     // The review file lives in a folder of the user's own and is never written through a link.
     const auto mode =
         path == reviewPath() ? platform::files::WriteMode::Private : platform::files::WriteMode::Document;
+    // The fingerprint the written page is remembered by is made alongside the writing.
+    PageText::Fingerprinting fingerprint(text);
     std::string bytes = text.bytes();
     platform::files::WriteResult result;
     if (PageText::Sealing* sealing = text.sealing()) {
@@ -60,7 +62,7 @@ bool writePage(Program& p, const QString& path, const PageText& text) {
         if (p.pageWritten) p.pageWritten(text, path);
         // The file as written is what the page now stands for: a change to it from here on
         // is another program's.
-        text.rememberOrigin(result.written);
+        text.rememberOrigin(result.written, fingerprint.value());
         return true;
     }
     p.ui->message(p.window, {QString("文件没有保存：%1\r\n原因：%2").arg(path, result.reason), "保存失败",

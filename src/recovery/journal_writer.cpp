@@ -22,7 +22,8 @@ struct JournalWriter::Task {
 };
 
 JournalWriter::JournalWriter(QString folder, std::function<void(int, int)> baseFailed)
-    : folder_(std::move(folder)), baseFailed_(std::move(baseFailed)), thread_([this] { run(); }) {}
+    : folder_(std::move(folder)), baseFailed_(std::move(baseFailed)), thread_([this] { run(); }),
+      copier_([this] { copyFiles(); }) {}
 
 JournalWriter::~JournalWriter() {
     {
@@ -31,6 +32,12 @@ JournalWriter::~JournalWriter() {
     }
     wake_.notify_one();
     thread_.join();
+    {
+        std::lock_guard lock(mutex_);
+        writerEnded_ = true;
+    }
+    copyWake_.notify_one();
+    copier_.join();
     for (auto& [id, journal] : journals_)
         if (journal.fd >= 0) ::close(journal.fd);
 }
@@ -68,7 +75,25 @@ void JournalWriter::removeFolder(QString path) {
 bool JournalWriter::flush(int waitMs) {
     std::unique_lock lock(mutex_);
     const std::uint64_t target = handed_;
-    return done_.wait_for(lock, std::chrono::milliseconds(waitMs), [&] { return finished_ >= target; });
+    return done_.wait_for(lock, std::chrono::milliseconds(waitMs),
+                          [&] { return finished_ >= target && copiesPending_ == 0; });
+}
+
+void JournalWriter::copyFiles() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        // Ends once the writer has stopped and every copy handed over is made.
+        copyWake_.wait(lock, [&] { return !copies_.empty() || writerEnded_; });
+        if (copies_.empty()) return;
+        const Copy copy = std::move(copies_.front());
+        copies_.pop_front();
+        lock.unlock();
+        const bool made = files::copyFileVersion(copy.file, copy.identity, copy.target);
+        if (!made && baseFailed_) baseFailed_(copy.id, copy.gen);
+        lock.lock();
+        --copiesPending_;
+        done_.notify_all();
+    }
 }
 
 void JournalWriter::run() {
@@ -136,14 +161,16 @@ void JournalWriter::perform(Task& task) {
         if (journal.fd >= 0) ::close(journal.fd);
         journal = {task.gen, -1, false};
         const QString base = folder_ + "/" + baseName(task.id, task.gen);
-        const bool based = task.base.documentForm
-                               ? files::writeWholeFile(base, bytesOf(task.base))
-                               : files::copyFileVersion(task.base.file, task.base.identity, base);
-        task.base.documentForm.reset(); // a large page's copy goes as soon as it is written
-        if (!based) {
-            QFile::remove(base);
-            if (baseFailed_) baseFailed_(task.id, task.gen);
-            return;
+        // A page's own bytes are written here; a file is copied on the copying thread, the
+        // journal going on meanwhile.
+        if (task.base.documentForm) {
+            const bool based = files::writeWholeFile(base, bytesOf(task.base));
+            task.base.documentForm.reset(); // a large page's copy goes as soon as it is written
+            if (!based) {
+                QFile::remove(base);
+                if (baseFailed_) baseFailed_(task.id, task.gen);
+                return;
+            }
         }
         const QByteArray name = QFile::encodeName(folder_ + "/" + journalName(task.id, task.gen));
         const int fd =
@@ -155,7 +182,13 @@ void JournalWriter::perform(Task& task) {
         written_ += header.size();
         journal.fd = fd;
         journal.dirty = true;
-        // The generation before is of no use once this one is complete.
+        if (!task.base.documentForm && !task.base.file.isEmpty()) {
+            std::lock_guard lock(mutex_);
+            copies_.push_back({task.id, task.gen, task.base.file, base, task.base.identity});
+            ++copiesPending_;
+            copyWake_.notify_one();
+        }
+        // The generation before is of no use once this one is complete (or has its file).
         QDir dir(folder_);
         const QString prefix = QString("%1-").arg(task.id),
                       own = QString("%1-%2.").arg(task.id).arg(task.gen);

@@ -2,6 +2,9 @@
 // The thread that writes a program's recovery folder: bases, journal headers and records, in
 // the order they were handed over, each batch synced as soon as it is written. The window's
 // thread only hands work over; it never waits on the disk, except when asked to (flush).
+// Copies of files made as bases are made on a thread of their own, so that a large file or a
+// slow disk never holds back the records of any page: a journal whose copy is not yet made
+// has the file itself as base (see PageHeader::identity).
 #include "platform/system/recovery_files.h"
 #include "platform/text/encoding.h"
 
@@ -48,6 +51,12 @@ class JournalWriter {
     struct Task;
     void run();
     void perform(Task& task);
+    struct Copy {
+        int id = 0, gen = 0;
+        QString file, target;
+        platform::recovery_files::FileIdentity identity;
+    };
+    void copyFiles();
 
     QString folder_;
     std::function<void(int, int)> baseFailed_;
@@ -64,7 +73,11 @@ class JournalWriter {
     };
     std::map<int, Journal> journals_;
     std::atomic<std::uint64_t> written_{0};
-    std::thread thread_;
+    std::deque<Copy> copies_; // guarded by mutex_
+    std::condition_variable copyWake_;
+    std::uint64_t copiesPending_ = 0; // handed to the copying thread, not yet made
+    bool writerEnded_ = false;        // nothing more is handed to the copying thread
+    std::thread thread_, copier_;
 };
 
 } // namespace recovery

@@ -13,24 +13,46 @@ namespace files = platform::recovery_files;
 
 std::string headerPayload(const PageHeader& h) {
     std::string out;
-    files::putNumber(out, 1); // the layout's version
+    files::putNumber(out, 2); // the layout's version
     files::putNumber(out, static_cast<std::uint64_t>(h.base));
     files::putNumber(out, static_cast<std::uint64_t>(h.encoding));
     files::putString(out, h.path.toUtf8().toStdString());
     files::putString(out, h.label.toUtf8().toStdString());
     files::putNumber(out, h.length);
+    files::putNumber(out, static_cast<std::uint64_t>(h.identity.device));
+    files::putNumber(out, static_cast<std::uint64_t>(h.identity.inode));
+    files::putNumber(out, static_cast<std::uint64_t>(h.identity.size));
+    files::putNumber(out, static_cast<std::uint64_t>(h.identity.modifiedNs));
     return out;
 }
+
+namespace {
+
+bool isEncoding(std::uint64_t n) {
+    using platform::Encoding;
+    for (const Encoding e : {Encoding::CodePage, Encoding::Utf8, Encoding::Utf16Le, Encoding::Utf16Be})
+        if (n == static_cast<std::uint64_t>(e)) return true;
+    return false;
+}
+
+} // namespace
 
 std::optional<PageHeader> readHeader(std::string_view payload) {
     files::PayloadReader r(payload);
     std::uint64_t version = 0, base = 0, encoding = 0;
     std::string path, label;
     PageHeader h;
-    if (!r.number(version) || version != 1 || !r.number(base) || !r.number(encoding) || !r.string(path) ||
-        !r.string(label) || !r.number(h.length))
+    if (!r.number(version) || (version != 1 && version != 2) || !r.number(base) || !r.number(encoding) ||
+        !r.string(path) || !r.string(label) || !r.number(h.length))
         return std::nullopt;
-    if (base != 1 && base != 2) return std::nullopt;
+    if (version == 2) {
+        std::uint64_t device = 0, inode = 0, size = 0, modified = 0;
+        if (!r.number(device) || !r.number(inode) || !r.number(size) || !r.number(modified))
+            return std::nullopt;
+        h.identity = {static_cast<dev_t>(device), static_cast<ino_t>(inode), static_cast<std::int64_t>(size),
+                      static_cast<std::int64_t>(modified)};
+    }
+    if ((base != 1 && base != 2) || !isEncoding(encoding)) return std::nullopt;
     h.base = static_cast<PageHeader::Base>(base);
     h.encoding = static_cast<platform::Encoding>(encoding);
     h.path = QString::fromUtf8(path);
@@ -50,6 +72,13 @@ std::string deletePayload(std::size_t at, std::size_t length) {
     std::string out;
     files::putNumber(out, at);
     files::putNumber(out, length);
+    return out;
+}
+
+std::string encodingPayload(platform::Encoding encoding, bool utf16Mark) {
+    std::string out;
+    files::putNumber(out, static_cast<std::uint64_t>(encoding));
+    files::putNumber(out, utf16Mark ? 1 : 0);
     return out;
 }
 
@@ -91,7 +120,7 @@ std::vector<FoundPage> findPages(const QString& folder) {
     std::vector<FoundPage> found;
     for (const auto& [id, gens] : seen) {
         for (auto it = gens.rbegin(); it != gens.rend(); ++it) {
-            if (it->second != 3) continue;
+            if (!(it->second & 2)) continue;
             FoundPage page;
             page.id = id;
             page.gen = it->first;
@@ -99,6 +128,13 @@ std::vector<FoundPage> findPages(const QString& folder) {
             page.journalPath = folder + "/" + journalName(id, page.gen);
             const auto header = headerOf(page.journalPath);
             if (!header) continue;
+            if (!(it->second & 1)) {
+                // The copy of the file was not made: the file serves while it is still the same.
+                if (header->base != PageHeader::Base::File || header->identity.size < 0 ||
+                    files::identityOf(header->path) != header->identity)
+                    continue;
+                page.basePath = header->path;
+            }
             page.header = *header;
             page.lastEdit = QFileInfo(page.journalPath).lastModified();
             found.push_back(page);
@@ -130,12 +166,17 @@ std::optional<platform::PageText> rebuild(const FoundPage& page) {
     platform::EditPlayer player(*text);
     for (std::size_t i = 1; i < records.size(); ++i) {
         files::PayloadReader r(records[i].payload);
-        std::uint64_t at = 0, length = 0;
+        std::uint64_t at = 0, length = 0, encoding = 0, mark = 0;
         bool played = false;
         if (records[i].kind == kInsertRecord && r.number(at))
             played = player.insert(at, r.rest());
         else if (records[i].kind == kDeleteRecord && r.number(at) && r.number(length))
             played = player.erase(at, length);
+        else if (records[i].kind == kEncodingRecord && r.number(encoding) && r.number(mark) &&
+                 isEncoding(encoding)) {
+            text->setEncoding(static_cast<platform::Encoding>(encoding), mark != 0);
+            played = true;
+        }
         if (!played) break; // what follows was made on a text this one is not
     }
     return text;

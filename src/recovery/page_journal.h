@@ -24,21 +24,27 @@ struct PageHeader {
     QString path;             // the page's file; empty for a page without one
     QString label;            // the page's name on its tab
     std::uint64_t length = 0; // the document's length (its own form) when the base was taken
+    // The version of the file copied as base. Until the copy is on disk the journal goes
+    // without it, and the file itself serves while it still is that version.
+    platform::recovery_files::FileIdentity identity;
 };
 
-inline constexpr char kHeaderRecord = 'H', kInsertRecord = 'I', kDeleteRecord = 'D';
+// After the header, in the order they were made: insertions, deletions, and the page's
+// encoding from there on (with its UTF-16 byte-order mark or not).
+inline constexpr char kHeaderRecord = 'H', kInsertRecord = 'I', kDeleteRecord = 'D', kEncodingRecord = 'E';
 
 std::string headerPayload(const PageHeader& header);
 std::optional<PageHeader> readHeader(std::string_view payload);
 std::string insertPayload(std::size_t at, std::string_view bytes);
 std::string deletePayload(std::size_t at, std::size_t length);
+std::string encodingPayload(platform::Encoding encoding, bool utf16Mark);
 
 // Page `id`, generation `gen`: "<id>-<gen>.base" and "<id>-<gen>.journal".
 QString baseName(int id, int gen);
 QString journalName(int id, int gen);
 
-// A page found in a program's folder: its newest generation that has both a base and a
-// journal whose header can be read.
+// A page found in a program's folder: its newest generation that has a journal whose header
+// can be read, and a base (or a file as its base, see PageHeader::identity).
 struct FoundPage {
     int id = 0;
     int gen = 0;

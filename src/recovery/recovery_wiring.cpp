@@ -45,6 +45,7 @@ constexpr int kFlushOnSignalMs = 800;
 void connectRecovery(app::Program& p) {
     auto* recorder = new Recorder(p, platform::recovery_files::recoveryRoot(), p.window);
     new EndWatch(*p.window, *recorder);
+    recorder->hearEditBox(*p.window->编辑框_文本显示);
     p.store.onChange = [recorder] { recorder->followPages(); };
     p.pageWritten = [recorder](const app::PageText& text, const QString& path) {
         recorder->pageWritten(text, path);

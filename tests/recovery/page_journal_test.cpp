@@ -2,6 +2,8 @@
 // base and a readable journal, with whole records played and a torn or damaged one never.
 #include "recovery/page_journal.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@ using recovery::PageHeader;
 
 namespace {
 
+// An encoding record ('E') holds the encoding's number in `at` and the mark in `length`.
 struct Edit {
     char kind;
     std::size_t at;
@@ -29,6 +32,8 @@ std::string journal(const PageHeader& header, const std::vector<Edit>& edits) {
                                                               : recovery::deletePayload(e.at, e.length));
     return out;
 }
+
+constexpr std::size_t kUtf16Be = static_cast<std::size_t>(platform::Encoding::Utf16Be);
 
 void put(const QString& path, const std::string& bytes) {
     QFile f(path);
@@ -85,6 +90,14 @@ TEST(PageJournal, APageIsItsBaseWithTheWholeRecordsPlayedOver) {
         {"an edit beyond the text stops the playing",
          {{"1-1.base", "abc"}, {"1-1.journal", journal(abc, {{'I', 1, "x"}, {'I', 9, "y"}, {'I', 0, "z"}})}},
          "axbc"},
+        {"a new encoding holds for the bytes of the whole page",
+         {{"1-1.base", "ab"},
+          {"1-1.journal", journal(bytesHeader(2), {{'I', 0, "x"}, {'E', kUtf16Be, "", 1}})}},
+         std::string("\xFE\xFF\0x\0a\0b", 8)},
+        {"an encoding of no known number stops the playing",
+         {{"1-1.base", "ab"},
+          {"1-1.journal", journal(bytesHeader(2), {{'I', 0, "x"}, {'E', 9}, {'I', 0, "y"}})}},
+         "xab"},
         {"a copy of a GBK file with a zero byte, read whole as opening reads it",
          {{"1-1.base", gbkStored}, {"1-1.journal", journal(fileBase, {{'I', 0, "a"}})}},
          "a" + gbkStored},
@@ -108,6 +121,7 @@ TEST(PageJournal, TheHeaderKeepsThePagesNameFileAndEncoding) {
     h.path = "/home/用户/文本.txt";
     h.label = "文本.txt";
     h.length = 1234567890123ull;
+    h.identity = {2049, 1234567, 42, 1700000000123456789};
     const auto back = recovery::readHeader(recovery::headerPayload(h));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->base, h.base);
@@ -115,8 +129,48 @@ TEST(PageJournal, TheHeaderKeepsThePagesNameFileAndEncoding) {
     EXPECT_EQ(back->path, h.path);
     EXPECT_EQ(back->label, h.label);
     EXPECT_EQ(back->length, h.length);
+    EXPECT_EQ(back->identity, h.identity);
     const std::string payload = recovery::headerPayload(h);
     EXPECT_FALSE(recovery::readHeader(payload.substr(0, payload.size() - 1)));
+}
+
+// The copy of a page's file is made after its journal is begun: a program gone before the copy
+// was made leaves a journal whose base is the file, as long as the file is the same version.
+TEST(PageJournal, AJournalWhoseFileCopyWasNotMadeHasTheFileAsBase) {
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/page.txt";
+    const QString folder = dir.path() + "/program";
+    QDir().mkpath(folder);
+    const struct {
+        const char* what;
+        std::string fileNow; // the file at the next start; empty: changed since only in time
+        std::optional<std::string> page;
+    } cases[] = {
+        {"the file as it was", "abc", "xabc"},
+        {"the file changed since", "abd", std::nullopt},
+        {"the file with the same bytes, written again", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        put(file, "abc");
+        PageHeader h = bytesHeader(3);
+        h.base = PageHeader::Base::File;
+        h.path = file;
+        h.identity = files::identityOf(file);
+        put(folder + "/" + recovery::journalName(1, 1), journal(h, {{'I', 0, "x"}}));
+        QFile(folder + "/" + recovery::baseName(1, 1)).remove();
+        if (c.fileNow.empty()) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+        } else if (c.fileNow != "abc") {
+            put(file, c.fileNow);
+        }
+        const auto found = recovery::findPages(folder);
+        std::optional<std::string> page;
+        if (!found.empty())
+            if (auto text = recovery::rebuild(found.front())) page = text->bytes();
+        EXPECT_EQ(page, c.page) << c.what;
+    }
 }
 
 TEST(PageJournal, EachPageOfAFolderIsFoundOnce) {

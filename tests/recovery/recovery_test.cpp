@@ -211,3 +211,82 @@ TEST_F(Recovery, OnlyFoldersOfProgramsThatAreGoneAreOffered) {
     EXPECT_EQ(next.program.store.textOf(1).bytes(), "live");
     QTRY_COMPARE(programFolders().size(), 1);
 }
+
+// A conversion that changes no character still changes the bytes a save writes: recorded
+// after typing into the page, it comes back with the page, as does undoing it.
+TEST_F(Recovery, PagesComeBackInTheEncodingTheyWereConvertedTo) {
+    using platform::Encoding;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<const char*> conversions;
+        bool undoLast;
+        Encoding expected;
+    } cases[] = {
+        {"ASCII GBK to UTF-8", "ab\r\n", {"UTF-8"}, false, Encoding::Utf8},
+        {"GBK to UTF-16 LE", "\xD6\xD0\xCE\xC4", {"UTF-16 LE"}, false, Encoding::Utf16Le},
+        {"UTF-16 LE to BE", std::string("\xFF\xFE\x2D\x4E", 4), {"UTF-16 BE"}, false, Encoding::Utf16Be},
+        {"UTF-8 to UTF-16 BE, to GBK, GBK undone",
+         "\xE4\xB8\xAD",
+         {"UTF-16 BE", "GBK"},
+         true,
+         Encoding::Utf16Be},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file("page.txt", c.bytes);
+        std::string held;
+        {
+            EarlierProgram earlier(folder.path(), {path});
+            typeInto(earlier, "x");
+            for (const char* to : c.conversions)
+                earlier.window->action(to, earlier.window->menu("转换为"))->trigger();
+            if (c.undoLast) earlier.window->action("撤消(&Z)")->trigger();
+            ASSERT_EQ(earlier.program.store.textOf(0).encoding(), c.expected);
+            held = earlier.program.store.textOf(0).bytes();
+            earlier.crash();
+        }
+        EarlierProgram next(folder.path(), {}, {Answer::Yes});
+        ASSERT_EQ(next.program.store.extraPages(), 1u);
+        const platform::PageText& back = next.program.store.textOf(1);
+        EXPECT_EQ(back.encoding(), c.expected);
+        EXPECT_EQ(back.bytes(), held);
+        next.crash();
+        QDir(recoveryFolder()).removeRecursively();
+    }
+}
+
+// A journal grown past its page gets a fresh base, copied a slice at a time between events;
+// edits made meanwhile, inside the part copied or after it, are neither lost nor counted twice.
+TEST_F(Recovery, AFreshBaseTakesTheEditsMadeWhileItIsCopied) {
+    std::string held;
+    qint64 largestBase = 0;
+    {
+        EarlierProgram earlier(folder.path());
+        platform::EditBox& box = earlier.editBox();
+        const auto typeAt = [&](long at, const char* text) {
+            box.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(at));
+            typeInto(earlier, text);
+        };
+        std::string big;
+        for (int line = 0; big.size() < (std::size_t(9) << 20); ++line)
+            big += "line " + std::to_string(line) + "\r\n";
+        box.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, static_cast<unsigned long>(big.size()), big.data());
+        typeAt(0, "a"); // the journal is larger than the page: a fresh base begins
+        QCoreApplication::processEvents();
+        typeAt(5, "b"); // inside the part copied
+        typeAt(static_cast<long>(big.size()) - 3, "c");
+        QTest::qWait(300); // the copy ends
+        typeAt(1, "d");
+        held = earlier.program.store.textOf(0).bytes();
+        earlier.crash();
+        for (const QString& f : recordedFiles())
+            if (f.endsWith(".base"))
+                largestBase = std::max(largestBase, QFileInfo(recoveryFolder() + "/" + f).size());
+    }
+    // The base holds everything up to the last keystroke, which the journal holds.
+    EXPECT_EQ(largestBase, static_cast<qint64>(held.size()) - 1);
+    EarlierProgram next(folder.path(), {}, {Answer::Yes});
+    ASSERT_EQ(next.program.store.extraPages(), 1u);
+    EXPECT_TRUE(next.program.store.textOf(1).bytes() == held);
+}

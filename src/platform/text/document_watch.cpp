@@ -9,8 +9,58 @@ namespace platform {
 
 using S = QsciScintillaBase;
 
+ChangeTeller::~ChangeTeller() {
+    *alive_ = false;
+}
+
+void ChangeTeller::before(bool insertion, std::size_t at, std::size_t length,
+                          const DocumentListener* listener) {
+    settle(); // the text is still as the last insertion left it
+    if (!listener) return;
+    if (listener->changing) listener->changing(*this);
+    if (!insertion) {
+        if (listener->deleted) listener->deleted(at, length);
+        return;
+    }
+    pending_ = {at, length, listener->inserted, true};
+    if (settleQueued_) return;
+    settleQueued_ = true;
+    QTimer::singleShot(0, &view_, [this, alive = alive_] {
+        if (!*alive) return;
+        settleQueued_ = false;
+        settle();
+    });
+}
+
+std::string_view ChangeTeller::text() const {
+    return documents::wholeText(view_);
+}
+
+std::size_t ChangeTeller::length() const {
+    return static_cast<std::size_t>(view_.SendScintilla(S::SCI_GETLENGTH));
+}
+
+std::string_view ChangeTeller::range(std::size_t at, std::size_t length) const {
+    if (length == 0) return {};
+    const auto* bytes = reinterpret_cast<const char*>(view_.SendScintilla(
+        S::SCI_GETRANGEPOINTER, static_cast<unsigned long>(at), static_cast<long>(length)));
+    return bytes ? std::string_view(bytes, length) : std::string_view();
+}
+
+void ChangeTeller::settle() {
+    if (!pending_.waiting) return;
+    pending_.waiting = false;
+    const auto inserted = std::move(pending_.inserted);
+    pending_.inserted = nullptr;
+    // Right after an insertion the library's gap follows it: reading it moves nothing.
+    const auto* bytes = reinterpret_cast<const char*>(view_.SendScintilla(
+        S::SCI_GETRANGEPOINTER, static_cast<unsigned long>(pending_.at), static_cast<long>(pending_.length)));
+    if (inserted && bytes) inserted(pending_.at, std::string_view(bytes, pending_.length));
+}
+
 DocumentWatch::DocumentWatch(const PageText& text, Listener listener)
-    : view_(std::make_unique<QsciScintillaBase>()), listener_(std::move(listener)) {
+    : view_(std::make_unique<QsciScintillaBase>()), listener_(std::move(listener)),
+      teller_(std::make_unique<ChangeTeller>(*view_)) {
     view_->setAttribute(Qt::WA_DontShowOnScreen);
     view_->SendScintilla(S::SCI_SETMODEVENTMASK,
                          static_cast<unsigned long>(S::SC_MOD_BEFOREINSERT | S::SC_MOD_BEFOREDELETE));
@@ -18,44 +68,14 @@ DocumentWatch::DocumentWatch(const PageText& text, Listener listener)
     QObject::connect(view_.get(), &QsciScintillaBase::SCN_MODIFIED, view_.get(),
                      [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
                          if (!(type & (S::SC_MOD_BEFOREINSERT | S::SC_MOD_BEFOREDELETE))) return;
-                         settle(); // the text is still as the last insertion left it
-                         if (listener_.changing) listener_.changing();
-                         const auto at = static_cast<std::size_t>(position);
-                         const auto n = static_cast<std::size_t>(length);
-                         if (type & S::SC_MOD_BEFOREDELETE) {
-                             if (listener_.deleted) listener_.deleted(at, n);
-                             return;
-                         }
-                         pending_ = {at, n, true};
-                         if (settleQueued_) return;
-                         settleQueued_ = true;
-                         QTimer::singleShot(0, view_.get(), [this] {
-                             settleQueued_ = false;
-                             settle();
-                         });
+                         teller_->before(type & S::SC_MOD_BEFOREINSERT, static_cast<std::size_t>(position),
+                                         static_cast<std::size_t>(length), &listener_);
                      });
 }
 
 DocumentWatch::~DocumentWatch() {
+    teller_.reset();
     view_->SendScintilla(S::SCI_SETDOCPOINTER, 0UL, 0L); // lets go of the document
-}
-
-std::string_view DocumentWatch::text() const {
-    return documents::wholeText(*view_);
-}
-
-std::size_t DocumentWatch::length() const {
-    return static_cast<std::size_t>(view_->SendScintilla(S::SCI_GETLENGTH));
-}
-
-void DocumentWatch::settle() {
-    if (!pending_.waiting) return;
-    pending_.waiting = false;
-    // Right after an insertion the library's gap follows it: reading it moves nothing.
-    const auto* bytes = reinterpret_cast<const char*>(view_->SendScintilla(
-        S::SCI_GETRANGEPOINTER, static_cast<unsigned long>(pending_.at), static_cast<long>(pending_.length)));
-    if (listener_.inserted && bytes)
-        listener_.inserted(pending_.at, std::string_view(bytes, pending_.length));
 }
 
 EditPlayer::EditPlayer(const PageText& text)

@@ -48,6 +48,9 @@ EditBox::EditBox(QWidget* parent) : QsciScintillaBase(parent) {
                 noteLineEndEdit(type & SC_MOD_BEFOREINSERT, position, length, text);
                 noteEdit(type & SC_MOD_BEFOREINSERT, position, length);
                 noteColumnEdit(type & SC_MOD_BEFOREINSERT, position, length);
+                teller_.before(type & SC_MOD_BEFOREINSERT, static_cast<std::size_t>(position),
+                               static_cast<std::size_t>(length),
+                               changeListener ? changeListener(shown_) : nullptr);
                 if (onTextChanged) onTextChanged();
             });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
@@ -58,7 +61,12 @@ EditBox::EditBox(QWidget* parent) : QsciScintillaBase(parent) {
     });
 }
 
+EditBox::~EditBox() {
+    teller_.settle();
+}
+
 void EditBox::showText(const PageText& text) {
+    teller_.settle(); // told of the page being left
     rememberView();
     keepEditedRuns(); // edits not yet painted belong to the page being left
     shown_ = text;

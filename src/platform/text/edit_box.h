@@ -2,6 +2,7 @@
 // The one multi-line edit box that shows whichever page is current. It shows a page's
 // document directly; the text-changed callback runs on every change of its text, typed or
 // set by the program, as the change is made.
+#include "platform/text/document_watch.h"
 #include "platform/text/page_text.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -20,6 +21,7 @@ class EditBox : public QsciScintillaBase {
     Q_OBJECT
   public:
     explicit EditBox(QWidget* parent = nullptr);
+    ~EditBox() override;
 
     // Shows text where it was last seen: caret, selection, scroll and its undo record come
     // back with it. Runs the text-changed callback, as any change of the box's text does.
@@ -42,6 +44,11 @@ class EditBox : public QsciScintillaBase {
     QString fontFamily() const;
 
     std::function<void()> onTextChanged;
+    // Who hears the changes of the shown page made while it is shown (typed, or made by the
+    // program through the box or past it), asked before each change; none: nobody.
+    std::function<const DocumentListener*(const PageText&)> changeListener;
+    // Tells an insertion into the shown page not yet told.
+    void settleChanges() { teller_.settle(); }
 
     // Editing for the program's own commands; texts are in the box's decoded form.
     bool hasSelection() const;
@@ -156,6 +163,7 @@ class EditBox : public QsciScintillaBase {
     Colour background_ = 0;
     Colour foreground_ = 0;
     PageText shown_;
+    ChangeTeller teller_{*this};
     std::vector<std::pair<long, long>> edits_; // text changed since the last styling
     bool editsMerged_ = false;                 // too many edits: edits_ is one range over them
     // A column known: the caret column (0-based, in characters) at `position` of the line that

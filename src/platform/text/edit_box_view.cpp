@@ -1,6 +1,7 @@
 // The edit box as the find and go-to commands and the status bar see it: selections shown in
 // view, the caret's line and column, wrapping, the text size, and a page's own undo steps.
 #include "platform/text/edit_box.h"
+#include "platform/text/page_changes.h"
 #include "platform/text/page_edits.h"
 #include "platform/text/text_search.h"
 
@@ -156,7 +157,9 @@ void EditBox::playOwnUndoSteps() {
     for (const auto& [token, undo] : steps) {
         const auto step = shown_.ownUndoStep(token);
         if (!step) continue;
-        // Heard of as one change, not edit by edit.
+        // Heard of as one change, not edit by edit: whoever records the page's edits hears
+        // them past the box.
+        page_changes::editing(shown_);
         const unsigned long mask = static_cast<unsigned long>(SendScintilla(SCI_GETMODEVENTMASK));
         SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MOD_CONTAINER));
         SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);

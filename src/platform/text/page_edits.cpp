@@ -1,6 +1,7 @@
 #include "platform/text/page_edits.h"
 
 #include "platform/text/document_workbench.h"
+#include "platform/text/page_changes.h"
 
 namespace platform {
 
@@ -56,6 +57,7 @@ std::pair<std::size_t, std::size_t> playOwnUndoStep(QsciScintillaBase& view, con
 
 PageEdits::PageEdits(const PageText& text, text_replace::Edits edits)
     : text_(text), step_(std::make_shared<OwnUndoStep>()) {
+    page_changes::editing(text_);
     // What each edit will take away, read before any is made.
     const std::string_view before = text_.documentView();
     step_->oldEnds.reserve(edits.list.size());

@@ -6,6 +6,7 @@
 #include "platform/system/files.h"
 #include "platform/text/document_workbench.h"
 #include "platform/text/encoding.h"
+#include "platform/text/text_digest.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -183,6 +184,7 @@ struct PageReading::State {
     std::atomic<bool> failed{false}; // set by the filling thread, or before the threads run
     bool readerFailed = false;       // set by the reading thread
     bool taken = false;
+    TextDigest digest; // of what the filling thread put into the document
 
     void join() {
         if (reader.joinable()) reader.join();
@@ -217,6 +219,7 @@ PageReading::PageReading(const QString& path) : state_(std::make_unique<State>()
                     const std::string_view bytes = step.view();
                     if (s.loader->AddData(bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())) != 0)
                         s.failed = true;
+                    s.digest.add(bytes);
                 }
                 if (s.failed) s.queue.abandon(); // the reader stops at its next piece
             }
@@ -257,16 +260,23 @@ PageText PageReading::take() {
     s.taken = true;
     if (s.loader && !s.failed && !s.readerFailed) {
         PageText text(s.loader->ConvertToDocument(), s.encoding);
+        text.shared_->readDigest = s.digest.value();
         text.prepareLongLines();
         return text;
     }
     if (s.loader) s.loader->Release();
     PageText text(s.styled);
+    TextDigest digest;
     text.shared_->encoding = Workbench::instance().with(text.doc_, [&](QsciScintillaBase& view) {
         DocumentWriter writer(view);
-        Producer producer(Producer::AtOnce, [&](const Step& step) { writer.apply(step); });
+        Producer producer(Producer::AtOnce, [&](const Step& step) {
+            writer.apply(step);
+            if (step.kind == Step::Append) digest.add(step.view());
+            if (step.kind == Step::Clear) digest = {};
+        });
         return readDocument(s.path, producer);
     });
+    text.shared_->readDigest = digest.value();
     text.prepareLongLines();
     return text;
 }

@@ -4,6 +4,8 @@
 #include "platform/text/codepage.h"
 #include "platform/text/document_workbench.h"
 #include "platform/text/long_lines.h"
+#include "platform/text/page_changes.h"
+#include "platform/text/text_digest.h"
 
 #include <Qsci/qsciscintillabase.h>
 #include <algorithm>
@@ -73,6 +75,12 @@ PageText PageText::fromBytes(std::string_view bytes, Encoding encoding) {
     });
     text.prepareLongLines();
     return text;
+}
+
+void PageText::setEncoding(Encoding encoding, bool utf16Mark) const {
+    page_changes::encoding(*this, encoding, utf16Mark);
+    shared_->encoding = encoding;
+    shared_->utf16Mark = utf16Mark;
 }
 
 PageText::PageText(void* adoptedDocument, Encoding encoding) : doc_(adoptedDocument) {
@@ -180,9 +188,51 @@ std::size_t PageText::startOfLine(long line) const {
     });
 }
 
+std::uint64_t PageText::fingerprintOf(std::uint64_t digest, Encoding encoding) {
+    return digest ^ (static_cast<std::uint64_t>(encoding) + 1) * 0x9e3779b97f4a7c15ULL;
+}
+
 std::uint64_t PageText::fingerprint() const {
-    const std::uint64_t text = std::hash<std::string_view>{}(documentView());
-    return text ^ (static_cast<std::uint64_t>(encoding()) + 1) * 0x9e3779b97f4a7c15ULL;
+    TextDigest digest;
+    digest.add(documentView());
+    return fingerprintOf(digest.value(), encoding());
+}
+
+void PageText::rememberOrigin(const files::Identity& file) const {
+    const std::optional<std::uint64_t> read = std::exchange(shared_->readDigest, std::nullopt);
+    rememberOrigin(file, read ? fingerprintOf(*read, encoding()) : fingerprint());
+}
+
+namespace {
+
+// Below this a fingerprint costs less than starting a thread.
+constexpr std::size_t kFingerprintAlongsideFrom = std::size_t(1) << 20;
+
+} // namespace
+
+PageText::Fingerprinting::Fingerprinting(const PageText& text) : encoding_(text.encoding()) {
+    // Read here: making the pointer moves the library's gap, which the thread must not see.
+    const std::string_view bytes = text.documentView();
+    const auto digest = [this, bytes] {
+        TextDigest d;
+        d.add(bytes);
+        digest_ = d.value();
+    };
+    if (bytes.size() >= kFingerprintAlongsideFrom) try {
+            thread_ = std::thread(digest);
+            return;
+        } catch (...) {
+        }
+    digest();
+}
+
+PageText::Fingerprinting::~Fingerprinting() {
+    if (thread_.joinable()) thread_.join();
+}
+
+std::uint64_t PageText::Fingerprinting::value() {
+    if (thread_.joinable()) thread_.join();
+    return fingerprintOf(digest_, encoding_);
 }
 
 void PageText::setReadOnly(bool readOnly) const {

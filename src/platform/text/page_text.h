@@ -16,8 +16,10 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -43,10 +45,7 @@ class PageText {
     // of the page: typing at the start of the page never puts anything before it.
     bool utf16Mark() const { return shared_->utf16Mark; }
     // The page's bytes are written in another encoding from now on (its characters stay).
-    void setEncoding(Encoding encoding, bool utf16Mark = true) const {
-        shared_->encoding = encoding;
-        shared_->utf16Mark = utf16Mark;
-    }
+    void setEncoding(Encoding encoding, bool utf16Mark = true) const;
 
     // The page's line ends: counted when first asked for and again after a change made past
     // the edit box; the edit box keeps the count as the user edits. Counting sets the line end
@@ -114,13 +113,31 @@ class PageText {
         files::Identity settled;
     };
     Origin* origin() const { return shared_->origin.get(); }
-    // The text as it is now came from, or went to, the file that was `file` then.
-    void rememberOrigin(const files::Identity& file) const {
-        shared_->origin = std::make_shared<Origin>(Origin{file, fingerprint(), {}});
+    // The text as it is now came from, or went to, the file that was `file` then. A text
+    // read from a file was digested as it was read: its fingerprint is not made again.
+    void rememberOrigin(const files::Identity& file) const;
+    void rememberOrigin(const files::Identity& file, std::uint64_t fingerprint) const {
+        shared_->origin = std::make_shared<Origin>(Origin{file, fingerprint, {}});
+        shared_->readDigest.reset();
     }
     // Of the document's own form and the encoding: equal texts in one encoding give equal
     // fingerprints, and an edit changes it (but for a chance of one in 2^64).
     std::uint64_t fingerprint() const;
+    // The fingerprint of a large text made on a thread of its own while the caller goes on
+    // (writing the text, say). The text must not change until the value is taken.
+    class Fingerprinting {
+      public:
+        explicit Fingerprinting(const PageText& text);
+        ~Fingerprinting();
+        Fingerprinting(const Fingerprinting&) = delete;
+        Fingerprinting& operator=(const Fingerprinting&) = delete;
+        std::uint64_t value();
+
+      private:
+        std::uint64_t digest_ = 0;
+        Encoding encoding_;
+        std::thread thread_;
+    };
 
   private:
     friend class PageReading;
@@ -129,6 +146,7 @@ class PageText {
     PageText(void* adoptedDocument, Encoding encoding);
     // The byte-order mark the page's bytes start with, if any.
     std::string_view markOf() const;
+    static std::uint64_t fingerprintOf(std::uint64_t digest, Encoding encoding);
     // Gives a text read with a very long line style bytes and marks that line in runs.
     void prepareLongLines();
 
@@ -141,6 +159,9 @@ class PageText {
         line_ends::Counts lineEnds;
         std::shared_ptr<Sealing> sealing;
         std::shared_ptr<Origin> origin;
+        // The document's digest (see text_digest.h) as a file was read into it, until an
+        // origin takes it.
+        std::optional<std::uint64_t> readDigest;
         std::map<long, std::shared_ptr<const OwnUndoStep>> ownUndoSteps;
         long lastToken = 0;
     };

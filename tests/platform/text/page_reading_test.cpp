@@ -78,6 +78,9 @@ TEST(PageReading, ALaterTakeGivesThePageAnImmediateReadGives) {
         EXPECT_TRUE(text.bytes() == held) << c.what;
         EXPECT_EQ(text.hasLongLines(), c.longLines) << c.what;
         EXPECT_EQ(meanwhile.bytes(), "other work on this thread");
+        // The digest made while reading, a start over included, is the whole text's.
+        text.rememberOrigin({});
+        EXPECT_EQ(text.origin()->fingerprint, text.fingerprint()) << c.what;
     }
 }
 
