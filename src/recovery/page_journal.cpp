@@ -29,8 +29,7 @@ std::string headerPayload(const PageHeader& h) {
 namespace {
 
 bool isEncoding(std::uint64_t n) {
-    using platform::Encoding;
-    for (const Encoding e : {Encoding::CodePage, Encoding::Utf8, Encoding::Utf16Le, Encoding::Utf16Be})
+    for (const platform::Encoding e : platform::kEncodings)
         if (n == static_cast<std::uint64_t>(e)) return true;
     return false;
 }

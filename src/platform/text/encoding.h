@@ -14,6 +14,9 @@ namespace platform {
 
 // The values are kept in recovery files: new ones go at the end.
 enum class Encoding { CodePage, Utf8, Utf16Le, Utf16Be, Big5 };
+// Every encoding, for what stores one as a number and must know the numbers that name one.
+inline constexpr Encoding kEncodings[] = {Encoding::CodePage, Encoding::Utf8, Encoding::Utf16Le,
+                                          Encoding::Utf16Be, Encoding::Big5};
 
 // The short name the status bar shows.
 QString encodingName(Encoding encoding);
