@@ -149,19 +149,19 @@ void keepRawBytesApart(std::string_view text, Edits& edits, Encoding encoding) {
         if (big5 && e.start - before > lower && continuationByte(text[e.start - before]) &&
             (static_cast<unsigned char>(text[e.start - before - 1]) & 0xFC) == 0xF8)
             ++before;
-        std::string bytes(text.substr(e.start - before, before));
-        bytes.append(text.substr(e.end, after));
+        const std::string_view left = text.substr(e.start - before, before), right = text.substr(e.end, after);
         e.start -= before;
         e.end += after;
         e.from = kept.texts.size();
         if (big5) {
-            // The file's bytes read again after what stands before them.
+            // The file's bytes of each side, encoded apart (joined, they would read as the very
+            // character this keeps from forming), read again after what stands before them.
             const std::size_t context = std::min<std::size_t>(e.start, 3);
             std::string form(text.substr(e.start - context, context));
-            big5::decodeAppend(big5::encode(bytes), form, true);
+            big5::decodeAppend(big5::encode(left) + big5::encode(right), form, true);
             kept.texts.append(form, context);
         } else {
-            kept.texts.append(codepage::decode(bytes));
+            kept.texts.append(codepage::decode(std::string(left) + std::string(right)));
         }
         e.to = kept.texts.size();
     }

@@ -166,6 +166,9 @@ TEST(TextReplace, DeletingBetweenRawBytesKeepsThem) {
         {"a replacement keeps them apart anyway", "\xc3 \x80", " ", "_", "\xc3_\x80"},
         {"lead bytes with no trail in Big5", "\xe4\x9f \x9f.", " ", "", "\xe4\x9f\x9f."},
         {"an escaped byte of Big5 before", "\xf8\x9f\x9f \x9f\x9f", " ", "", "\xf8\x9f\x9f\x9f\x9f"},
+        // Joined, the two sides are the UTF-8 of 下, a character with a Big5 code (A4 55).
+        {"raw bytes that would join into a character of Big5", "\xe4 \xb8\x8b.", " ", "", "\xe4\xb8\x8b."},
+        {"a raw byte that would join into an escaped one", "\xfa \xa1!", " ", "", "\xfa\xa1!"},
     };
     for (const auto& c : cases) {
         const Options options{true, false, std::string_view(c.needle) == "[ -]"};
