@@ -22,6 +22,14 @@ platform::EditBox& box(app::Program& p) {
     return *p.window->编辑框_文本显示;
 }
 
+// A job (replacing all) is making its edits in the shown page: nothing else may change it
+// until it ends.
+bool pageIsBusy(app::Program& p) {
+    if (!box(p).text().isReadOnly()) return false;
+    p.window->状态条->showMessage("本页正忙，请稍后再试", 5000);
+    return true;
+}
+
 // Makes the edits on the shown page as one step of its undo record, changing its encoding
 // with them when one is given. A few edits at a time, so that on a large page the progress
 // window shows and 取消 puts the page back as it was.
@@ -52,6 +60,7 @@ void applyAsOneStep(app::Program& p, const QString& title, platform::text_replac
 } // namespace
 
 void reopenAs(app::Program& p, Encoding encoding) {
+    if (pageIsBusy(p)) return;
     const int k = app::currentPage(p);
     const QString path = p.store.pathOf(k);
     const app::PageText old = p.store.textOf(k);
@@ -90,6 +99,7 @@ void reopenAs(app::Program& p, Encoding encoding) {
 }
 
 void convertTo(app::Program& p, Encoding target, bool byteOrderMark) {
+    if (pageIsBusy(p)) return;
     const app::PageText text = box(p).text();
     const std::string_view document = text.documentView();
     const platform::Obstacles found = platform::obstaclesTo(document, target);
@@ -151,6 +161,7 @@ void convertTo(app::Program& p, Encoding target, bool byteOrderMark) {
 }
 
 void convertLineEnds(app::Program& p, platform::line_ends::Kind kind) {
+    if (pageIsBusy(p)) return;
     const QString name = kind == platform::line_ends::Kind::Crlf ? "Windows (CRLF)" : "Unix (LF)";
     applyAsOneStep(p, "转换为 " + name, platform::line_ends::toKind(box(p).text().documentView(), kind));
 }

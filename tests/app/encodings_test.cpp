@@ -259,6 +259,28 @@ TEST_F(Encodings, ACancelledConversionLeavesThePageAsItWas) {
     }
 }
 
+// While a job (replacing all) holds the page, no command of the encoding menu changes it: their
+// edits would land between the job's slices, at places the job no longer knows.
+TEST_F(Encodings, ThePageIsLeftAloneWhileAJobHoldsIt) {
+    const std::string in = "a\r\n\xD6\xD0\r\n";
+    const QString path = file("busy.txt", in);
+    openChosen({path});
+    const int k = tabs().current();
+    const std::function<void()> commands[] = {[&] { reopen("以 UTF-8 重新打开"); }, [&] { convert("UTF-8"); },
+                                              [&] { convert("Unix (LF)"); }};
+    for (const auto& command : commands) {
+        program.store.textOf(k).setReadOnly(true); // as a job does until it ends
+        window->状态条->clearMessage();
+        command();
+        EXPECT_EQ(pageBytes(k), in);
+        EXPECT_EQ(program.store.textOf(k).encoding(), Encoding::CodePage);
+        EXPECT_EQ(window->状态条->currentMessage(), "本页正忙，请稍后再试");
+        program.store.textOf(k).setReadOnly(false);
+    }
+    convert("Unix (LF)");
+    EXPECT_EQ(pageBytes(k), "a\n\xD6\xD0\n") << "once the job is over";
+}
+
 TEST_F(Encodings, LineEndsAreShownConvertedAndTypedAsThePageHasThem) {
     // Three thousand GBK lines ending in turn in CR LF, LF and CR: converted span by span.
     const auto lines = [](const char* crlf, const char* lf, const char* cr) {

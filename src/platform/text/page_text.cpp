@@ -240,6 +240,11 @@ void PageText::setReadOnly(bool readOnly) const {
         doc_, [&](QsciScintillaBase& view) { view.SendScintilla(S::SCI_SETREADONLY, readOnly ? 1UL : 0UL); });
 }
 
+bool PageText::isReadOnly() const {
+    return Workbench::instance().with(
+        doc_, [&](QsciScintillaBase& view) { return view.SendScintilla(S::SCI_GETREADONLY) != 0; });
+}
+
 long PageText::keepOwnUndoStep(std::shared_ptr<const OwnUndoStep> step) const {
     const long token = ++shared_->lastToken;
     shared_->ownUndoSteps[token] = std::move(step);

@@ -80,6 +80,8 @@ class PageText {
     std::size_t startOfLine(long line) const;
     // A read-only text refuses every change, typed or made by the program.
     void setReadOnly(bool readOnly) const;
+    // Whether it refuses changes now: a job is making its edits, a slice at a time.
+    bool isReadOnly() const;
 
     // Steps of the undo record that the page keeps itself (see page_edits.h), by the token
     // the library's record names them with.
