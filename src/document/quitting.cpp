@@ -48,6 +48,9 @@ void backToEditing(Program& p) {
 } // namespace
 
 bool onMainWindowClosing(Program& p) {
+    // A question or a job's progress window is up (before it shows, a close from the window
+    // system still gets through): the program ends after it, when asked again.
+    if (p.ui->isAsking()) return false;
     const std::string list = reviewModifiedPages(p);
     if (!list.empty()) {
         addReviewPage(p, "以下文件被修改：\r\n", list);
@@ -70,6 +73,7 @@ bool onMainWindowClosing(Program& p) {
 }
 
 void exitProgram(Program& p) {
+    if (p.ui->isAsking()) return; // as closing the window, after the question or job is over
     const std::string list = reviewModifiedPages(p);
     if (!list.empty()) {
         addReviewPage(p, "以下文件被修改：\r\n", list);

@@ -58,11 +58,14 @@ bool writePage(Program& p, const QString& path, const PageText& text) {
     } else {
         result = platform::files::writeFile(path, bytes, mode);
     }
+    // Its thread reads the text in place: it ends before any event can change the text (a
+    // message box takes events, a replace job among them).
+    const std::uint64_t writtenFingerprint = fingerprint.value();
     if (result.ok) {
         if (p.pageWritten) p.pageWritten(text, path);
         // The file as written is what the page now stands for: a change to it from here on
         // is another program's.
-        text.rememberOrigin(result.written, fingerprint.value());
+        text.rememberOrigin(result.written, writtenFingerprint);
         return true;
     }
     p.ui->message(p.window, {QString("文件没有保存：%1\r\n原因：%2").arg(path, result.reason), "保存失败",

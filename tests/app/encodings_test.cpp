@@ -240,6 +240,7 @@ TEST_F(Encodings, ACancelledConversionLeavesThePageAsItWas) {
             auto* progress = window->findChild<QProgressDialog*>("conversionProgress");
             ASSERT_NE(progress, nullptr) << "a progress window while converting";
             EXPECT_TRUE(ui.isAsking()) << "files handed over meanwhile wait for the end";
+            EXPECT_FALSE(window->close()) << "the window stays until the job is over";
             for (QPushButton* b : progress->findChildren<QPushButton*>())
                 if (b->text() == "取消") pressed = (b->click(), true);
         });
