@@ -1,4 +1,5 @@
 #include "platform/text/big5.h"
+#include "platform/text/utf8_sequence.h"
 
 #include "big5_tables.inc"
 
@@ -33,42 +34,6 @@ void putUtf8(std::string& out, std::uint32_t cp) {
     out += char(0x80 | (cp & 0x3F));
 }
 
-// Strict UTF-8 at p: the sequence's length with its code point in cp, 0 if the byte at p does
-// not start a valid sequence, -1 if the bytes up to end are a valid but incomplete start.
-int parseUtf8(const uchar* p, const uchar* end, std::uint32_t& cp) {
-    const unsigned b = p[0];
-    int len;
-    unsigned lo = 0x80, hi = 0xBF;
-    if (b < 0x80) {
-        cp = b;
-        return 1;
-    } else if (b < 0xC2) {
-        return 0;
-    } else if (b < 0xE0) {
-        len = 2;
-        cp = b & 0x1F;
-    } else if (b < 0xF0) {
-        len = 3;
-        cp = b & 0x0F;
-        if (b == 0xE0) lo = 0xA0;
-        if (b == 0xED) hi = 0x9F;
-    } else if (b < 0xF5) {
-        len = 4;
-        cp = b & 0x07;
-        if (b == 0xF0) lo = 0x90;
-        if (b == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
-    }
-    for (int i = 1; i < len; ++i) {
-        if (p + i == end) return -1;
-        const unsigned c = p[i];
-        if (i == 1 ? (c < lo || c > hi) : (c & 0xC0) != 0x80) return 0;
-        cp = cp << 6 | (c & 0x3F);
-    }
-    return len;
-}
-
 bool isEscapeLead(unsigned b) {
     return b >= 0xF8 && b <= 0xFB;
 }
@@ -86,7 +51,7 @@ bool wouldJoin(const std::string& out, uchar c) {
         std::memcpy(tail, out.data() + n - k, k);
         tail[k] = c;
         std::uint32_t cp;
-        if (parseUtf8(tail, tail + k + 1, cp) == int(k + 1)) return true;
+        if (utf8::parseSequence(tail, tail + k + 1, cp) == int(k + 1)) return true;
     }
     return false;
 }
@@ -165,7 +130,7 @@ std::size_t encodeAppend(std::string_view document, std::string& out, bool final
             continue;
         }
         std::uint32_t cp;
-        const int len = parseUtf8(p, end, cp);
+        const int len = utf8::parseSequence(p, end, cp);
         if (len > 0) {
             const std::uint16_t code = cp < 0x10000 ? tables::bmpToBytes[cp] : 0;
             if (code > 0xFF) {

@@ -1,4 +1,5 @@
 #include "platform/text/codepage.h"
+#include "platform/text/utf8_sequence.h"
 
 #include "gb18030_tables.inc"
 
@@ -103,42 +104,6 @@ std::size_t unitLength(const uchar* p, const uchar* end) {
     if (trail - 0x40u < 0xC0) return twoByteEntry(p[0], trail) ? 2 : 1;
     if (trail - 0x30u < 10 && end - p >= 4 && fourByteCodePoint(p)) return 4;
     return 1;
-}
-
-// Strict UTF-8 at p: the sequence's length with its code point in cp, 0 if the byte at p does
-// not start a valid sequence, -1 if the bytes up to end are a valid but incomplete start.
-int parseUtf8(const uchar* p, const uchar* end, std::uint32_t& cp) {
-    const unsigned b = p[0];
-    int len;
-    unsigned lo = 0x80, hi = 0xBF; // allowed range of the second byte
-    if (b < 0x80) {
-        cp = b;
-        return 1;
-    } else if (b < 0xC2) {
-        return 0;
-    } else if (b < 0xE0) {
-        len = 2;
-        cp = b & 0x1F;
-    } else if (b < 0xF0) {
-        len = 3;
-        cp = b & 0x0F;
-        if (b == 0xE0) lo = 0xA0;
-        if (b == 0xED) hi = 0x9F;
-    } else if (b < 0xF5) {
-        len = 4;
-        cp = b & 0x07;
-        if (b == 0xF0) lo = 0x90;
-        if (b == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
-    }
-    for (int i = 1; i < len; ++i) {
-        if (p + i == end) return -1;
-        const unsigned c = p[i];
-        if (i == 1 ? (c < lo || c > hi) : (c & 0xC0) != 0x80) return 0;
-        cp = cp << 6 | (c & 0x3F);
-    }
-    return len;
 }
 
 // Code-page bytes of a code point of U+0080 and above (not a surrogate); returns their count.
@@ -249,7 +214,7 @@ bool encodeRun(const uchar*& pos, const uchar* limit, const uchar* end, char*& o
         if (p >= limit || *p < 0x80) continue;
 
         std::uint32_t cp;
-        const int len = parseUtf8(p, end, cp);
+        const int len = utf8::parseSequence(p, end, cp);
         if (len > 0) {
             o += putCodePage(o, cp);
             p += len;
