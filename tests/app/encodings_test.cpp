@@ -342,13 +342,18 @@ TEST_F(Encodings, LineEndsAreShownConvertedAndTypedAsThePageHasThem) {
     EXPECT_EQ(window->lineEndPane->text(), "LF");
     const auto shown = [&] { return platform::line_ends::name(editBox().lineEnds()); };
     editBox().SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 1UL);
+    // Kept, not made again over the whole text (a keystroke on a large page would count it all).
+    const auto kept = [&] { return editBox().text().lineEndsCounted(); };
     editBox().replaceSelection("\r");
+    EXPECT_TRUE(kept());
     EXPECT_EQ(shown(), "CRLF");
     editBox().SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
     editBox().replaceSelection("\n");
+    EXPECT_TRUE(kept());
     EXPECT_EQ(shown(), "混合");
     edit("撤消(&Z)");
     edit("撤消(&Z)");
+    EXPECT_TRUE(kept());
     EXPECT_EQ(shown(), "LF");
     EXPECT_EQ(window->lineEndPane->text(), "LF");
     // A new page has none yet: Enter inserts CRLF.

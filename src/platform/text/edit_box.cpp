@@ -45,7 +45,13 @@ EditBox::EditBox(QWidget* parent) : QsciScintillaBase(parent) {
             [this](int position, int type, const char* text, int length, int, int, int, int, int token, int) {
                 if (type & SC_MOD_CONTAINER) noteOwnUndoStep(token, type & SC_PERFORMED_UNDO);
                 if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
-                noteLineEndEdit(type & SC_MOD_BEFOREINSERT, position, length, text);
+                // The notice of an insertion comes without its text: its line ends are counted
+                // once it is in (at the next change, or when the count is asked for).
+                countPendingInsertion();
+                if (type & SC_MOD_BEFOREINSERT)
+                    pendingInsertion_ = {position, length};
+                else
+                    noteLineEndEdit(false, position, length, text);
                 noteEdit(type & SC_MOD_BEFOREINSERT, position, length);
                 noteColumnEdit(type & SC_MOD_BEFOREINSERT, position, length);
                 teller_.before(type & SC_MOD_BEFOREINSERT, static_cast<std::size_t>(position),
@@ -54,6 +60,7 @@ EditBox::EditBox(QWidget* parent) : QsciScintillaBase(parent) {
                 if (onTextChanged) onTextChanged();
             });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+        countPendingInsertion();
         if (onCaretMoved) onCaretMoved();
     });
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
@@ -66,6 +73,7 @@ EditBox::~EditBox() {
 }
 
 void EditBox::showText(const PageText& text) {
+    countPendingInsertion(); // of the page being left
     teller_.settle(); // told of the page being left
     rememberView();
     keepEditedRuns(); // edits not yet painted belong to the page being left
@@ -96,7 +104,14 @@ void EditBox::restoreView() {
     SendScintilla(SCI_SETXOFFSET, static_cast<unsigned long>(v.xOffset));
 }
 
+void EditBox::countPendingInsertion() {
+    const Insertion pending = pendingInsertion_;
+    pendingInsertion_ = {};
+    if (pending.at >= 0) noteLineEndEdit(true, pending.at, pending.length, nullptr);
+}
+
 line_ends::Counts EditBox::lineEnds() {
+    countPendingInsertion();
     const line_ends::Counts counts = shown_.lineEnds();
     const line_ends::Kind enter = line_ends::forEnter(counts);
     SendScintilla(SCI_SETEOLMODE, static_cast<unsigned long>(enter == line_ends::Kind::Crlf ? SC_EOL_CRLF
@@ -117,11 +132,14 @@ void EditBox::noteLineEndEdit(bool inserted, long at, long length, const char* t
     };
     const char before = byteAt(at - 1);
     std::string was(1, before), becomes(1, before);
-    if (inserted) {
-        if (!text) return shown_.forgetLineEnds();
+    if (inserted) { // [at, at + length) is in the text already
+        if (!text)
+            text = reinterpret_cast<const char*>(
+                SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(at), length));
+        if (!text || at + length > size) return shown_.forgetLineEnds();
         becomes.append(text, static_cast<std::size_t>(length));
-        was += byteAt(at);
-        becomes += byteAt(at);
+        was += byteAt(at + length);
+        becomes += byteAt(at + length);
     } else {
         const auto* removed = reinterpret_cast<const char*>(
             SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(at), length));

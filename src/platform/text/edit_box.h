@@ -154,8 +154,14 @@ class EditBox : public QsciScintillaBase {
     void keepRunsAround(long at);
     void measureLongLines();
     void noteColumnEdit(bool inserted, long at, long length);
-    // Keeps the page's count of line ends as an edit is about to be made.
+    // Keeps the page's count of line ends as text is inserted (once it is in) or deleted (just
+    // before): a keystroke never counts the whole text again.
     void noteLineEndEdit(bool inserted, long at, long length, const char* text);
+    struct Insertion {
+        long at = -1, length = 0;
+    };
+    Insertion pendingInsertion_; // announced, its line ends not yet counted
+    void countPendingInsertion();
     long charactersBetween(long from, long to) const;
     void noteOwnUndoStep(long token, bool undo);
     void playOwnUndoSteps();
