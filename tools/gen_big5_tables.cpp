@@ -21,84 +21,17 @@
 #include <string>
 #include <vector>
 
+#include "table_gen.h"
+
 namespace {
+
+using namespace tables_gen;
 
 constexpr int kLeadCount = 0xFE - 0x81 + 1; // lead bytes 81..FE
 constexpr int kTrailColumns = 0xFF - 0x40;  // trail columns 40..FE
 
-class Converter {
-  public:
-    Converter() {
-        UErrorCode err = U_ZERO_ERROR;
-        cnv_ = ucnv_open("windows-950-2000", &err);
-        if (U_FAILURE(err)) throw std::runtime_error(std::string("ucnv_open: ") + u_errorName(err));
-        ucnv_setFallback(cnv_, false);
-        ucnv_setToUCallBack(cnv_, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
-        ucnv_setFromUCallBack(cnv_, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
-        if (U_FAILURE(err)) throw std::runtime_error(std::string("callbacks: ") + u_errorName(err));
-    }
-    ~Converter() { ucnv_close(cnv_); }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    // The single UTF-16 unit the bytes decode to, or -1 (unmapped, illegal, or anything else).
-    std::int32_t decode(const std::string& bytes) {
-        UChar buf[4];
-        UErrorCode err = U_ZERO_ERROR;
-        ucnv_reset(cnv_);
-        const int32_t n = ucnv_toUChars(cnv_, buf, 4, bytes.data(), static_cast<int32_t>(bytes.size()), &err);
-        if (U_FAILURE(err) || err == U_STRING_NOT_TERMINATED_WARNING || n != 1) return -1;
-        return buf[0];
-    }
-
-    // The bytes a BMP code point encodes to, empty when ICU has no mapping.
-    std::string encode(std::uint32_t cp) {
-        const UChar u = static_cast<UChar>(cp);
-        char buf[8];
-        UErrorCode err = U_ZERO_ERROR;
-        ucnv_reset(cnv_);
-        const int32_t n = ucnv_fromUChars(cnv_, buf, sizeof buf, &u, 1, &err);
-        if (U_FAILURE(err) || n <= 0) return {};
-        return std::string(buf, static_cast<std::size_t>(n));
-    }
-
-  private:
-    UConverter* cnv_ = nullptr;
-};
-
-// UTF-8 of a BMP code point in the low bytes (first byte lowest), its length in the top byte.
-std::uint32_t packUtf8(std::uint32_t cp) {
-    if (cp < 0x80) return cp | 1u << 24;
-    if (cp < 0x800) return (0xC0 | cp >> 6) | (0x80 | (cp & 0x3F)) << 8 | 2u << 24;
-    return (0xE0 | cp >> 12) | (0x80 | ((cp >> 6) & 0x3F)) << 8 | (0x80 | (cp & 0x3F)) << 16 | 3u << 24;
-}
-
-std::string hex(const std::string& bytes) {
-    std::ostringstream s;
-    for (unsigned char c : bytes) {
-        char b[4];
-        std::snprintf(b, sizeof b, "%02X", c);
-        s << b;
-    }
-    return s.str();
-}
-
-template <typename T>
-void writeArray(std::ostream& out, const char* type, const char* name, const std::vector<T>& values,
-                const char* comment) {
-    out << "// " << comment << "\n";
-    out << "inline constexpr " << type << ' ' << name << '[' << values.size() << "] = {";
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i % 12 == 0) out << "\n   ";
-        char b[16];
-        std::snprintf(b, sizeof b, " 0x%X,", static_cast<unsigned>(values[i]));
-        out << b;
-    }
-    out << "\n};\n\n";
-}
-
 int run(const char* outPath) {
-    Converter icu;
+    Converter icu("windows-950-2000");
     int problems = 0;
     auto report = [&](const std::string& what) { std::cerr << "gen_big5_tables: " << what << '\n'; };
 
